@@ -1,0 +1,104 @@
+// The conversion and character tables are checked against glibc's iconv and
+// ICU's character properties, for every byte value.
+#include "engine/Cp1251.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unicode/uchar.h>
+
+#include <optional>
+#include <string>
+
+namespace zirvelon {
+namespace {
+
+std::optional<char32_t> IconvDecode(unsigned char byte) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP1251");
+  char in[1] = {static_cast<char>(byte)};
+  unsigned char out[4] = {};
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t inLeft = 1, outLeft = 4;
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+}
+
+std::optional<unsigned char> IconvEncode(char32_t ch) {
+  iconv_t cd = iconv_open("CP1251", "UTF-32LE");
+  unsigned char in[4] = {static_cast<unsigned char>(ch), static_cast<unsigned char>(ch >> 8),
+                         static_cast<unsigned char>(ch >> 16), static_cast<unsigned char>(ch >> 24)};
+  char out[4] = {};
+  char* inPtr = reinterpret_cast<char*>(in);
+  char* outPtr = out;
+  std::size_t inLeft = 4, outLeft = 4;
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  return static_cast<unsigned char>(out[0]);
+}
+
+TEST(Cp1251, EveryByteDecodesAsIconvDoes) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const std::optional<char32_t> expected = IconvDecode(byte);
+    if (!expected) {
+      // The one unassigned byte keeps its value as a C1 control.
+      EXPECT_EQ(b, 0x98);
+      EXPECT_EQ(Cp1251ToUnicode(byte), U'\u0098');
+    } else {
+      EXPECT_EQ(Cp1251ToUnicode(byte), *expected) << "byte " << b;
+    }
+    EXPECT_EQ(UnicodeToCp1251(Cp1251ToUnicode(byte)), byte) << "byte " << b;
+  }
+}
+
+TEST(Cp1251, LetterTestIsUnicodeGeneralCategoryL) {
+  int letters = 0;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const bool expected = (U_GET_GC_MASK(static_cast<UChar32>(Cp1251ToUnicode(byte))) & U_GC_L_MASK) != 0;
+    EXPECT_EQ(IsCharAlpha(byte), expected) << "byte " << b;
+    letters += expected;
+  }
+  EXPECT_EQ(letters, 26 + 26 + 64 + 31);
+}
+
+TEST(Cp1251, LowerCasingIsUnicodeLowerCaseWithinTheSet) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const auto lower = static_cast<char32_t>(u_tolower(static_cast<UChar32>(Cp1251ToUnicode(byte))));
+    const std::optional<unsigned char> expected = IconvEncode(lower);
+    EXPECT_EQ(CharLower(byte), expected.value_or(byte)) << "byte " << b;
+  }
+  EXPECT_EQ(CharLowerBuff("\xC8\xE2\xE0\xED ABC \xA8"), "\xE8\xE2\xE0\xED abc \xB8");
+}
+
+TEST(Cp1251, Utf8RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+  EXPECT_EQ(Cp1251ToUtf8("\xC8\xE2\xE0\xED \xB8\xA8 \xB9"), "Иван ёЁ №");
+}
+
+TEST(Cp1251, WhatTheSetCannotHoldBecomesQuestionMark) {
+  const struct {
+    std::string utf8;
+    std::string expected;
+  } cases[] = {
+      {"Жёлтый", "\xC6\xB8\xEB\xF2\xFB\xE9"},
+      {"日本", "??"},
+      {"a😀b", "a?b"},
+      {"Ω", "?"},
+      {"\xFF", "?"},          // not a lead byte
+      {"\xC0\x80", "??"},     // overlong form
+      {"\xD0", "?"},          // cut short
+      {"\xD0" "A", "?A"},     // cut short before an ASCII byte
+      {"\xED\xA0\x80", "???"},  // a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;
+}
+
+}  // namespace
+}  // namespace zirvelon

@@ -1,0 +1,110 @@
+#include "output/ResultListing.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/TestText.h"
+
+namespace zirvelon {
+namespace {
+
+using testing::W;
+using namespace std::chrono;
+
+constexpr Date kToday = 2026y / December / 22;
+
+std::string IsoShortDate(Date date) { return FormatDate("dd.mm.yyyy", date); }
+
+NumberTextTable SampleTexts() {
+  NumberTextTable texts;
+  for (int n = 1; n <= 9; ++n) texts.Entry(n) = " text " + std::to_string(n);
+  return texts;
+}
+
+std::vector<std::string> Block(const char* heading, int number) {
+  return {W(heading) + std::to_string(number), "", " text " + std::to_string(number), ""};
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+struct ListingCase {
+  const char* title;
+  PersonalData person;
+  std::vector<std::string> expected;
+};
+
+PersonalData Person(const char* famelie, const char* first, const char* second, const char* psevdo, Date birth) {
+  return {W(first), W(second), W(famelie), W(psevdo), birth};
+}
+
+TEST(ResultListing, WorkedExamples) {
+  const ListingCase cases[] = {
+      {"first name only, birth date today",
+       Person("", "Иван", "", "", kToday),
+       Join({W({"Иван"}), Block("Число вашего имени ", 2), Block("Число вашего внутреннего я ", 1),
+             Block("Число вашей личности ", 9)})},
+      {"Петров Иван Сергеевич, 15 March 1980",
+       Person("Петров", "Иван", "Сергеевич", "", 1980y / March / 15),
+       Join({W({"Петров", "Иван", "Сергеевич", "1980-03-15"}), Block("Число вашего имени ", 4),
+             Block("Число вашего дня рождения ", 9), Block("Число вашего внутреннего я ", 6),
+             Block("Число вашей личности ", 5)})},
+      {"nothing entered", Person("", "", "", "", kToday), {}},
+      {"birth date only", Person("", "", "", "", 2005y / July / 21),
+       Join({{"2005-07-21"}, Block("Число вашего дня рождения ", 8)})},
+      {"every field and a birth date",
+       Person("Сидоров", "Иван", "Петрович", "Ваня", 1985y / March / 15),
+       Join({W({"Сидоров", "Иван", "Петрович", "Ваня", "1985-03-15"}), Block("Число вашего имени ", 2),
+             Block("Число вашего дня рождения ", 5), Block("Число вашего внутреннего я ", 3),
+             Block("Число вашей личности ", 3)})},
+      {"a surname of three blanks keeps its blocks with the number 0",
+       Person("   ", "", "", "", 1980y / March / 15),
+       Join({{"   ", "1980-03-15"},
+             {W("Число вашего имени 0"), "", "", ""},
+             Block("Число вашего дня рождения ", 9),
+             {W("Число вашего внутреннего я 0"), "", "", ""},
+             {W("Число вашей личности 0"), "", "", ""}})},
+      {"the name numbers depend on the letters, not on the fields",
+       Person("", "ПетровИван", "", "Сергеевич", kToday),
+       Join({W({"ПетровИван", "Сергеевич"}), Block("Число вашего имени ", 4),
+             Block("Число вашего внутреннего я ", 6), Block("Число вашей личности ", 5)})},
+  };
+  const NumberTextTable texts = SampleTexts();
+  for (const ListingCase& c : cases) {
+    EXPECT_EQ(BuildResultListing(c.person, kToday, texts, IsoShortDate).lines, c.expected) << c.title;
+  }
+}
+
+TEST(ResultListing, ListsAtMostTwentyOneLines) {
+  const ResultListing listing = BuildResultListing(Person("Сидоров", "Иван", "Петрович", "Ваня", 1985y / March / 15),
+                                                   kToday, SampleTexts(), IsoShortDate);
+  EXPECT_EQ(listing.lines.size(), 21u);
+  EXPECT_EQ(listing.nameNumber, 2);
+  EXPECT_EQ(listing.birthDateNumber, 5);
+  EXPECT_EQ(listing.innerSelfNumber, 3);
+  EXPECT_EQ(listing.personalityNumber, 3);
+}
+
+TEST(ResultListing, EmptyInterpretationTextGivesAnEmptyLine) {
+  NumberTextTable texts;  // nothing loaded
+  const auto lines = BuildResultListing(Person("", "Иван", "", "", kToday), kToday, texts, IsoShortDate).lines;
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[3], "");
+}
+
+TEST(ResultListing, BirthDateEnteredComparesShortDateTexts) {
+  const auto twoDigitYear = [](Date date) { return FormatDate("dd.mm.yy", date); };
+  const Date centuryAgo = 1926y / December / 22;
+  EXPECT_FALSE(BirthDateEntered(centuryAgo, kToday, twoDigitYear));
+  EXPECT_TRUE(BirthDateEntered(centuryAgo, kToday, IsoShortDate));
+  EXPECT_FALSE(BirthDateEntered(kToday, kToday, IsoShortDate));
+
+  const auto listing = BuildResultListing(Person("", "", "", "", centuryAgo), kToday, SampleTexts(), twoDigitYear);
+  EXPECT_TRUE(listing.lines.empty());
+  EXPECT_FALSE(listing.birthDateNumber);
+}
+
+}  // namespace
+}  // namespace zirvelon

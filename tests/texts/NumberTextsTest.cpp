@@ -1,0 +1,170 @@
+#include "texts/NumberTexts.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "texts/FileError.h"
+
+namespace zirvelon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The non-empty entries of a table, by number.
+std::map<int, std::string> Entries(const NumberTextTable& table) {
+  std::map<int, std::string> entries;
+  for (int n = 1; n <= 9; ++n) {
+    if (!table.Entry(n).empty()) entries[n] = table.Entry(n);
+  }
+  return entries;
+}
+
+std::map<int, std::string> Read(std::string_view bytes) {
+  NumberTextTable table;
+  ReadNumberTexts(bytes, table);
+  return Entries(table);
+}
+
+TEST(NumberTextsFormat, WorkedExample) {
+  EXPECT_EQ(Read("line A\nline B\n@\n\nline C\n@\n@\nline D\n"),
+            (std::map<int, std::string>{{1, " line A line B"}, {2, "  line C"}, {4, " line D"}}));
+}
+
+TEST(NumberTextsFormat, LineRules) {
+  const struct {
+    const char* title;
+    std::string file;
+    std::map<int, std::string> entries;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"no separator", "a\nb\nc", {{1, " a b c"}}},
+      {"leading separator", "@\nA\n", {{2, " A"}}},
+      {"two separators in a row", "A\n@\n@\nC\n", {{1, " A"}, {3, " C"}}},
+      {"ninth separator at the end", "1\n@\n2\n@\n3\n@\n4\n@\n5\n@\n6\n@\n7\n@\n8\n@\n9\n@\n",
+       {{1, " 1"}, {2, " 2"}, {3, " 3"}, {4, " 4"}, {5, " 5"}, {6, " 6"}, {7, " 7"}, {8, " 8"}, {9, " 9"}}},
+      {"lines after a ninth separator are ignored", "@\n@\n@\n@\n@\n@\n@\n@\nnine\n@\nten\n@\neleven",
+       {{9, " nine"}}},
+      {"empty line between two lines", "A\n\nB\n", {{1, " A  B"}}},
+      {"only empty lines", "\n\n\n@\nx", {{1, "   "}, {2, " x"}}},
+      {"@ inside running text", "mail me: a@b.ru\nnext\n", {{2, " next"}}},
+      {"CR LF line ends", "A\r\nB\r\n@\r\nC\r\n", {{1, " A B"}, {2, " C"}}},
+      {"mixed line ends", "A\r\nB\n@\nC\r\n", {{1, " A B"}, {2, " C"}}},
+      {"lone CR dropped", "A\rB\r\r\nC\r", {{1, " AB C"}}},
+      {"no final line end", "A\nB", {{1, " A B"}}},
+      {"final line end adds no blank", "A\nB\n", {{1, " A B"}}},
+      {"0x1A at a line start ends the file", "A\n\x1A\nB\n", {{1, " A"}}},
+      {"0x1A at the file start", "\x1A" "A\n", {}},
+      {"0x1A inside a line is a byte", "A\x1A" "B\n", {{1, " A\x1A" "B"}}},
+      {"blanks kept", "  A  \n", {{1, "   A  "}}},
+      {"upper half unchanged", "\xC8\xE2\xE0\xED \x98\xFF\x80", {{1, " \xC8\xE2\xE0\xED \x98\xFF\x80"}}},
+      {"byte-order mark kept", "\xEF\xBB\xBFHi", {{1, " \xEF\xBB\xBFHi"}}},
+      {"NUL bytes kept", std::string("a\0b\n", 4), {{1, std::string(" a\0b", 4)}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.file), c.entries) << c.title;
+}
+
+TEST(NumberTextsFormat, SameEntriesInAnyPieces) {
+  const std::string file = "first line\r\nsecond\r\n@ 2 ---\r\n\r\nthird @\r\nfourth\r\n\x1A tail";
+  for (std::size_t piece = 1; piece <= 4; ++piece) {
+    NumberTextTable table;
+    NumberTextsReader reader(table);
+    for (std::size_t pos = 0; pos < file.size(); pos += piece) reader.Feed(std::string_view(file).substr(pos, piece));
+    EXPECT_EQ(Entries(table), Read(file)) << "pieces of " << piece;
+  }
+  EXPECT_EQ(Read(file), (std::map<int, std::string>{{1, " first line second"}, {2, " "}, {3, " fourth"}}));
+}
+
+class NumberTextsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("zirvelon-texts-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  int LoadError(const fs::path& path) {
+    NumberTextTable table;
+    try {
+      LoadNumberTextsFile(path, table);
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), FileError::MessageFor(error.Code()));
+      EXPECT_TRUE(Entries(table).empty());
+      return error.Code();
+    }
+    return 0;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(NumberTextsFile, LoadsAndAppendsToWhatTheTableHolds) {
+  NumberTextTable table;
+  table.Entry(1) = " kept";
+  LoadNumberTextsFile(Write("shifr.dat", "A\r\n@\r\nB"), table);
+  EXPECT_EQ(table.Entry(1), " kept A");
+  EXPECT_EQ(table.Entry(2), " B");
+  table.Clear();
+  EXPECT_TRUE(Entries(table).empty());
+}
+
+TEST_F(NumberTextsFile, HugeLineWithEveryByteValue) {
+  // One line of 8 MiB made of every byte but LF, CR and "@", then a second entry.
+  std::string line;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != '\r' && b != '@') line += static_cast<char>(b);
+  }
+  while (line.size() < (8u << 20)) line += line;
+  if (line.front() == '\x1A') line.insert(0, "x");
+  NumberTextTable table;
+  LoadNumberTextsFile(Write("huge.dat", line + "\n@\nend"), table);
+  EXPECT_EQ(table.Entry(1).size(), line.size() + 1);
+  EXPECT_TRUE(table.Entry(1) == " " + line);
+  EXPECT_EQ(table.Entry(2), " end");
+}
+
+TEST_F(NumberTextsFile, FailuresGiveTheirFileError) {
+  EXPECT_EQ(LoadError(folder_ / "shifr.dat"), kFileNotFound);
+  EXPECT_EQ(LoadError(folder_ / "missing" / "shifr.dat"), kInvalidFilename);
+  EXPECT_EQ(LoadError(Write("plain", "x") / "shifr.dat"), kInvalidFilename);
+  fs::create_directory(folder_ / "folder.dat");
+  EXPECT_EQ(LoadError(folder_ / "folder.dat"), kFileAccessDenied);
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.dat").c_str(), 0600), 0);
+  EXPECT_EQ(LoadError(folder_ / "fifo.dat"), kFileAccessDenied);  // refused, not waited on
+}
+
+TEST_F(NumberTextsFile, TooManyOpenFiles) {
+  const fs::path path = Write("shifr.dat", "A");
+  const auto loadWithoutFreeDescriptors = [&] {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    std::exit(LoadError(path));
+  };
+  EXPECT_EXIT(loadWithoutFreeDescriptors(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+}
+
+TEST(DeliveredTexts, NineTextsOfOneLineEach) {
+  NumberTextTable table;
+  LoadNumberTextsFile(ZIRVELON_DELIVERED_TEXTS, table);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string& text = table.Entry(n);
+    EXPECT_GT(text.size(), 100u) << n;
+    EXPECT_EQ(text.front(), ' ') << n;
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << n;
+  }
+}
+
+}  // namespace
+}  // namespace zirvelon

@@ -1,0 +1,119 @@
+#include "texts/NumberTexts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "texts/FileError.h"
+
+namespace zirvelon {
+
+NumberTextTable NumberTexts;
+
+void NumberTextTable::Clear() {
+  for (std::string& entry : entries_) entry.clear();
+}
+
+NumberTextsReader::NumberTextsReader(NumberTextTable& table, std::uint64_t sizeHint)
+    : table_(table), sizeHint_(sizeHint) {}
+
+void NumberTextsReader::BeginLine(std::uint64_t position) {
+  inLine_ = true;
+  separator_ = false;
+  std::string& text = table_.Entry(entry_);
+  lineStart_ = text.size();
+  // An entry grows by at most one byte for each byte left in the file, so
+  // reserving that once spares the copies, and the doubled memory, of
+  // growing step by step through a huge text.
+  const std::uint64_t rest = sizeHint_ > position ? sizeHint_ - position : 0;
+  if (text.capacity() - text.size() <= rest) text.reserve(text.size() + rest + 1);
+  text += ' ';
+}
+
+void NumberTextsReader::DropPartialLine() {
+  if (inLine_ && !separator_ && !done_) table_.Entry(entry_).resize(lineStart_);
+  inLine_ = false;
+}
+
+void NumberTextsReader::EndLine() {
+  inLine_ = false;
+  if (!separator_) return;
+  if (++entry_ > NumberTextTable::kCount) done_ = true;
+}
+
+void NumberTextsReader::AppendText(std::string_view bytes) {
+  if (separator_ || bytes.empty()) return;
+  std::string& text = table_.Entry(entry_);
+  if (std::memchr(bytes.data(), '@', bytes.size()) != nullptr) {
+    separator_ = true;
+    text.resize(lineStart_);
+    return;
+  }
+  // Every CR is dropped: before an LF it belongs to the line end, elsewhere
+  // it is discarded.
+  while (!bytes.empty()) {
+    const void* cr = std::memchr(bytes.data(), '\r', bytes.size());
+    const std::size_t length = cr ? static_cast<const char*>(cr) - bytes.data() : bytes.size();
+    text.append(bytes.data(), length);
+    bytes.remove_prefix(std::min(bytes.size(), length + 1));
+  }
+}
+
+void NumberTextsReader::Feed(std::string_view bytes) {
+  while (!bytes.empty() && !done_) {
+    if (!inLine_) {
+      if (bytes.front() == '\x1A') {
+        done_ = true;
+        return;
+      }
+      BeginLine(consumed_);
+    }
+    const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t length = lf ? static_cast<const char*>(lf) - bytes.data() : bytes.size();
+    AppendText(bytes.substr(0, length));
+    const std::size_t taken = lf ? length + 1 : length;
+    consumed_ += taken;
+    bytes.remove_prefix(taken);
+    if (lf) EndLine();
+  }
+}
+
+void ReadNumberTexts(std::string_view bytes, NumberTextTable& table) {
+  NumberTextsReader(table, bytes.size()).Feed(bytes);
+}
+
+void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table) {
+  // Anything but a regular file (a folder, a FIFO that would block, a device
+  // that never ends) is refused before it is opened.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error && error != std::errc::no_such_file_or_directory) throw MakeFileError(error, path);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw FileError(kFileAccessDenied);
+  }
+
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
+  if (!file) throw FileErrorFromErrno(errno, path);
+
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  NumberTextsReader reader(table, sizeError ? 0 : size);
+  std::vector<char> buffer(1 << 20);
+  while (!reader.Done()) {
+    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (count == 0) {
+      if (std::ferror(file.get())) {
+        reader.DropPartialLine();
+        throw FileErrorFromErrno(errno, path);
+      }
+      break;
+    }
+    reader.Feed(std::string_view(buffer.data(), count));
+  }
+}
+
+}  // namespace zirvelon
