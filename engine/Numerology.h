@@ -45,4 +45,15 @@ int InnerSelfNumber(std::string_view text);
 // The values of the small consonants and signs of the text as typed, reduced.
 int PersonalityNumber(std::string_view text);
 
+// The sums behind LettersSum and the three numbers of a name text, in one
+// pass over it: NameNumber reduces lowered, InnerSelfNumber vowels and
+// PersonalityNumber consonants.
+struct LetterSums {
+  std::int64_t letters = 0;
+  std::int64_t lowered = 0;
+  std::int64_t vowels = 0;
+  std::int64_t consonants = 0;
+};
+LetterSums SumLetters(std::string_view text);
+
 }  // namespace zirvelon
