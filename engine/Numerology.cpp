@@ -51,24 +51,24 @@ const ValueTables& Tables() {
 using Byte = std::uint8_t;
 
 // 0xFF where the test holds and 0 elsewhere, the form of a vector comparison.
-Byte Mask(bool holds) { return static_cast<Byte>(-static_cast<Byte>(holds)); }
+inline Byte Mask(bool holds) { return static_cast<Byte>(-static_cast<Byte>(holds)); }
 
-Byte Small(Byte b) { return Mask(b >= 0xE0); }            // а to я
-Byte SmallOrCapital(Byte b) { return Mask(b >= 0xC0); }   // А to я
-Byte Capital(Byte b) { return Mask((b & 0xE0) == 0xC0); }  // А to Я
-Byte Latin(Byte b) { return Mask(static_cast<Byte>((b | 0x20) - 'a') < 26); }
-Byte Yo(Byte b) { return Mask((b | 0x10) == 0xB8); }  // Ё 0xA8 and ё 0xB8
-Byte OtherHigh(Byte b) { return Mask((b & 0xC0) == 0x80) & ~Yo(b); }
+inline Byte Small(Byte b) { return Mask(b >= 0xE0); }  // а to я
+inline Byte SmallOrCapital(Byte b) { return Mask(b >= 0xC0); }  // А to я
+inline Byte Capital(Byte b) { return Mask((b & 0xE0) == 0xC0); }  // А to Я
+inline Byte Latin(Byte b) { return Mask(static_cast<Byte>((b | 0x20) - 'a') < 26); }
+inline Byte Yo(Byte b) { return Mask((b | 0x10) == 0xB8); }  // Ё 0xA8 and ё 0xB8
+inline Byte OtherHigh(Byte b) { return Mask((b & 0xC0) == 0x80) & ~Yo(b); }
 
 // а е и й о у ы э ю я: 0xE0, 0xE5, 0xE8, 0xE9, 0xEE, 0xF3, 0xFB and 0xFD-0xFF.
-Byte SmallVowel(Byte b) {
+inline Byte SmallVowel(Byte b) {
   const Byte pair = b & 0xF7;  // и 0xE8 pairs with а 0xE0, ы 0xFB with у 0xF3
   return Mask(pair == 0xE0) | Mask(pair == 0xF3) | Mask(b == 0xE5) | Mask(b == 0xE9) | Mask(b == 0xEE) |
          Mask(b >= 0xFD);
 }
 
 // LetterValue of a small letter: its index b - 0xE0, modulo 8, plus 1.
-Byte AlphabetValue(Byte b) { return static_cast<Byte>((b & 7) + 1); }
+inline Byte AlphabetValue(Byte b) { return static_cast<Byte>((b & 7) + 1); }
 
 // The four sums, each as the value of a byte by arithmetic (Fast, right for
 // every byte but OtherHigh ones where otherHighCounts) and by table.
