@@ -1,6 +1,7 @@
 #include "bench/BenchFigures.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -12,6 +13,8 @@ namespace {
 // comparisons: the median of the repetitions, or the single run.
 class ThroughputReporter : public benchmark::ConsoleReporter {
  public:
+  ThroughputReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -77,7 +80,7 @@ int RunAndCompare(int argc, char** argv, bool smoke, const std::vector<Compariso
     if (subject == reporter.throughput.end() || floor == reporter.throughput.end()) continue;
     const double ratio = subject->second / floor->second;
     std::string goal;
-    if (c.goal > 0) {
+    if (c.goal > 0 && !smoke) {
       char text[64];
       std::snprintf(text, sizeof text, ">= %.2f: %s", c.goal, ratio >= c.goal ? "met" : "missed");
       goal = text;

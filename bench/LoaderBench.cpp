@@ -1,0 +1,160 @@
+// Loading "shifr.dat" beside only reading the same file into a buffer: a
+// file of ordinary 60-byte lines and a file of one single line, each 200 MB,
+// made at run time in a temporary folder and deleted afterwards. Throughput
+// comes from Google Benchmark (the files are in the page cache), peak memory
+// from a child process per case (getrusage's ru_maxrss).
+//   loader_bench [--smoke] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFigures.h"
+#include "engine/Cp1251.h"
+#include "texts/NumberTexts.h"
+
+extern char** environ;
+
+namespace zirvelon::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Nine entries of 58-byte text lines ending in CR LF, with a separator line
+// of the same length between them.
+void WriteLinesFile(const fs::path& path, std::uintmax_t size) {
+  std::string text = Utf8ToCp1251("Вы умеете привлечь к себе внимание и удержать его надолго. ");
+  text.resize(58, '.');
+  std::string separator = "@ следующее число ";
+  separator.resize(58, '-');
+  const std::uintmax_t lines = size / 60;
+  std::ofstream file(path, std::ios::binary);
+  for (std::uintmax_t line = 0; line < lines; ++line) {
+    const bool separatorLine = line > 0 && line % (lines / 9 + 1) == 0;
+    file << (separatorLine ? separator : text) << "\r\n";
+  }
+}
+
+// One line without a line end: no LF, CR or "@" anywhere.
+void WriteOneLineFile(const fs::path& path, std::uintmax_t size) {
+  const std::string text = Utf8ToCp1251("Вы умеете привлечь к себе внимание и удержать его надолго. ");
+  std::ofstream file(path, std::ios::binary);
+  for (std::uintmax_t written = 0; written < size; written += text.size()) {
+    file.write(text.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(text.size(), size - written)));
+  }
+}
+
+void Load(const fs::path& path) {
+  NumberTextTable table;
+  LoadNumberTextsFile(path, table);
+  benchmark::DoNotOptimize(table);
+}
+
+// The floor: the file read into one buffer of its size, nothing else.
+void Read(const fs::path& path) {
+  const std::uintmax_t size = fs::file_size(path);
+  auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (file == nullptr || std::fread(buffer.get(), 1, size, file) != size) std::abort();
+  std::fclose(file);
+  benchmark::DoNotOptimize(buffer.get());
+}
+
+// Runs this program again to do one piece of work, and gives the child's peak
+// resident memory in bytes.
+std::uintmax_t PeakOfChild(const char* self, const char* work, const fs::path& path) {
+  const std::string file = path.string();
+  std::vector<char*> args = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(work),
+                             const_cast<char*>(file.c_str()), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, self, nullptr, nullptr, args.data(), environ) != 0) std::abort();
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024;  // ru_maxrss is in KiB
+}
+
+int RunChild(const std::string& work, const fs::path& path) {
+  if (work == "load") Load(path);
+  if (work == "read") Read(path);
+  return 0;  // "none": the program's own footprint
+}
+
+// The temporary folder with the generated files, removed when done.
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+}  // namespace
+}  // namespace zirvelon::bench
+
+int main(int argc, char** argv) {
+  using namespace zirvelon::bench;
+  if (argc == 4 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3]);
+
+  const bool smoke = TakeFlag(argc, argv, "--smoke");
+  const std::uintmax_t size = smoke ? 200'000 : 200'000'000;
+  const TempFolder folder;
+  const fs::path lines = folder.path / "lines" / "shifr.dat";
+  const fs::path oneLine = folder.path / "one-line" / "shifr.dat";
+  fs::create_directories(lines.parent_path());
+  fs::create_directories(oneLine.parent_path());
+  WriteLinesFile(lines, size);
+  WriteOneLineFile(oneLine, size);
+
+  // Peak memory first: the children start as copies of this process, whose
+  // own peak must still be small then.
+  struct Peak {
+    const char* name;
+    double file, load, read;
+  };
+  const double alone = static_cast<double>(PeakOfChild(argv[0], "none", lines));
+  std::vector<Peak> peaks;
+  for (const auto& [name, path] : {std::pair{"lines", lines}, std::pair{"one line", oneLine}}) {
+    peaks.push_back({name, static_cast<double>(fs::file_size(path)),
+                     static_cast<double>(PeakOfChild(argv[0], "load", path)),
+                     static_cast<double>(PeakOfChild(argv[0], "read", path))});
+  }
+
+  const auto add = [smoke](const char* name, const fs::path& path, void (*work)(const fs::path&)) {
+    auto* b = benchmark::RegisterBenchmark(name, [path, work](benchmark::State& state) {
+      for (auto _ : state) work(path);
+      state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+    });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (smoke) b->Iterations(1);
+  };
+  add("LoadLines", lines, Load);
+  add("ReadLines", lines, Read);
+  add("LoadOneLine", oneLine, Load);
+  add("ReadOneLine", oneLine, Read);
+  const int result = RunAndCompare(argc, argv, smoke,
+                                   {{"LoadLines", "ReadLines", 0.5}, {"LoadOneLine", "ReadOneLine", 0.5}});
+  if (result != 0) return result;
+
+  std::printf("\n%-12s %14s %14s %14s %14s %s\n", "peak memory", "file", "loading", "reading", "program alone",
+              "loading / file (goal <= 1.20)");
+  for (const Peak& peak : peaks) {
+    const double ratio = peak.load / peak.file;
+    const char* verdict = smoke ? "" : ratio <= 1.2 ? ": met" : ": missed";
+    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f%s\n", peak.name, peak.file / 1e6,
+                peak.load / 1e6, peak.read / 1e6, alone / 1e6, ratio, verdict);
+  }
+  return 0;
+}
