@@ -27,7 +27,7 @@ class ThroughputReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  std::map<std::string, double> throughput;
+  Throughputs throughput;
 };
 
 }  // namespace
@@ -56,7 +56,12 @@ std::string FormatRate(double bytesPerSecond) {
   return text;
 }
 
-int RunAndCompare(int argc, char** argv, bool smoke, const std::vector<Comparison>& comparisons) {
+std::string Verdict(bool smoke, bool met) {
+  if (smoke) return "";
+  return met ? "met" : "missed";
+}
+
+std::optional<Throughputs> RunBenchmarks(int argc, char** argv, bool smoke) {
   std::vector<std::string> defaults;
   if (!smoke) {
     defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
@@ -67,28 +72,28 @@ int RunAndCompare(int argc, char** argv, bool smoke, const std::vector<Compariso
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return std::nullopt;
 
   ThroughputReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  return reporter.throughput;
+}
 
-  std::printf("\n%-34s %14s %-22s %14s %7s %s\n", "figure", "throughput", "floor", "floor's", "ratio", "goal");
+void PrintComparisons(const Throughputs& throughputs, const std::vector<Comparison>& comparisons, bool smoke) {
+  std::printf("\n%-26s %12s %-22s %12s %6s %s\n", "figure", "throughput", "floor", "floor's", "ratio", "goal");
   for (const Comparison& c : comparisons) {
-    const auto subject = reporter.throughput.find(c.subject);
-    const auto floor = reporter.throughput.find(c.floor);
-    if (subject == reporter.throughput.end() || floor == reporter.throughput.end()) continue;
+    const auto subject = throughputs.find(c.subject);
+    const auto floor = throughputs.find(c.floor);
+    if (subject == throughputs.end() || floor == throughputs.end()) continue;
     const double ratio = subject->second / floor->second;
-    std::string goal;
-    if (c.goal > 0 && !smoke) {
-      char text[64];
-      std::snprintf(text, sizeof text, ">= %.2f: %s", c.goal, ratio >= c.goal ? "met" : "missed");
-      goal = text;
+    char goal[64] = "";
+    if (c.least > 0 && !smoke) {
+      std::snprintf(goal, sizeof goal, ">= %.2f: %s", c.least, Verdict(smoke, ratio >= c.least).c_str());
     }
-    std::printf("%-34s %14s %-22s %14s %7.2f %s\n", c.subject.c_str(), FormatRate(subject->second).c_str(),
-                c.floor.c_str(), FormatRate(floor->second).c_str(), ratio, goal.c_str());
+    std::printf("%-26s %12s %-22s %12s %6.2f %s\n", c.subject.c_str(), FormatRate(subject->second).c_str(),
+                c.floor.c_str(), FormatRate(floor->second).c_str(), ratio, goal);
   }
-  return 0;
 }
 
 }  // namespace zirvelon::bench

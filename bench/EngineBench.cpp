@@ -106,12 +106,16 @@ int main(int argc, char** argv) {
     return sums.letters + sums.lowered + sums.vowels + sums.consonants;
   });
 
-  return RunAndCompare(argc, argv, smoke,
-                       {{"LettersSum", "Floor"},
+  const auto throughputs = RunBenchmarks(argc, argv, smoke);
+  if (!throughputs) return 2;
+  PrintComparisons(*throughputs,
+                   {{"LettersSum", "Floor"},
                         {"NameNumber", "Floor"},
                         {"InnerSelfNumber", "Floor"},
                         {"PersonalityNumber", "Floor"},
                         {"FourNumbersInOnePass", "Floor", 0.25},
                         {"FourCallsInARow", "Floor", 0.25},
-                        {"FourNumbersAllByteValues", "FloorAllByteValues"}});
+                        {"FourNumbersAllByteValues", "FloorAllByteValues"}},
+                   smoke);
+  return 0;
 }

@@ -144,17 +144,16 @@ int main(int argc, char** argv) {
   add("ReadLines", lines, Read);
   add("LoadOneLine", oneLine, Load);
   add("ReadOneLine", oneLine, Read);
-  const int result = RunAndCompare(argc, argv, smoke,
-                                   {{"LoadLines", "ReadLines", 0.5}, {"LoadOneLine", "ReadOneLine", 0.5}});
-  if (result != 0) return result;
+  const auto throughputs = RunBenchmarks(argc, argv, smoke);
+  if (!throughputs) return 2;
+  PrintComparisons(*throughputs, {{"LoadLines", "ReadLines", 0.5}, {"LoadOneLine", "ReadOneLine", 0.5}}, smoke);
 
   std::printf("\n%-12s %14s %14s %14s %14s %s\n", "peak memory", "file", "loading", "reading", "program alone",
               "loading / file (goal <= 1.20)");
   for (const Peak& peak : peaks) {
     const double ratio = peak.load / peak.file;
-    const char* verdict = smoke ? "" : ratio <= 1.2 ? ": met" : ": missed";
-    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f%s\n", peak.name, peak.file / 1e6,
-                peak.load / 1e6, peak.read / 1e6, alone / 1e6, ratio, verdict);
+    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f %s\n", peak.name, peak.file / 1e6,
+                peak.load / 1e6, peak.read / 1e6, alone / 1e6, ratio, Verdict(smoke, ratio <= 1.2).c_str());
   }
   return 0;
 }

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   chromium
+  # benchmarks (bench/)
+  libbenchmark-dev hyperfine
 )
 
 missing=()

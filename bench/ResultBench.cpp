@@ -1,0 +1,148 @@
+// The result listing and the report writing with nine interpretation texts of
+// 1 KB, 100 KB and 10 MB each, beside copying and writing the same bytes, and
+// how their time grows with the texts.
+//   result_bench [--smoke] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFigures.h"
+#include "engine/Cp1251.h"
+#include "output/Report.h"
+#include "output/ResultListing.h"
+#include "output/SafeFile.h"
+#include "texts/NumberTexts.h"
+
+namespace zirvelon::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+// Nine texts of the given size, as the loader makes them: a leading blank and
+// lines of ordinary prose joined by blanks.
+NumberTextTable TextsOfSize(std::size_t size) {
+  const std::string sentence = Utf8ToCp1251(" Вы умеете привлечь к себе внимание и удержать его надолго.");
+  NumberTextTable texts;
+  for (int n = 1; n <= NumberTextTable::kCount; ++n) {
+    std::string& text = texts.Entry(n);
+    while (text.size() < size) text += sentence;
+    text.resize(size);
+  }
+  return texts;
+}
+
+PersonalData Person() {
+  PersonalData person;
+  person.firstName = Utf8ToCp1251("Иван");
+  person.secondName = Utf8ToCp1251("Сергеевич");
+  person.famelie = Utf8ToCp1251("Петров");
+  person.birthDate = 1980y / March / 15;
+  return person;
+}
+
+const Date kToday = 2024y / June / 7;
+
+std::string ShortDate(Date date) { return FormatDate("dd.mm.yyyy", date); }
+
+std::size_t TotalSize(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size();
+  return size;
+}
+
+ReportContent ContentOf(const PersonalData& person, const ResultListing& listing) {
+  return {person.firstName, person.secondName, person.famelie, person.psevdo, ShortDate(person.birthDate),
+          Utf8ToCp1251("пятница 7, Июнь 2024"), "12:00:00", "2024", listing.lines};
+}
+
+// The floor of the listing: copying the texts that it shows.
+std::vector<std::string> CopyTexts(const ResultListing& listing) { return listing.lines; }
+
+// The floor of the report: writing the same number of bytes to a file.
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::abort();
+  std::fclose(file);
+}
+
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+}  // namespace
+}  // namespace zirvelon::bench
+
+int main(int argc, char** argv) {
+  using namespace zirvelon;
+  using namespace zirvelon::bench;
+  const bool smoke = TakeFlag(argc, argv, "--smoke");
+  static const TempFolder folder;
+  static const PersonalData person = Person();
+  const struct {
+    std::string name;
+    std::size_t size;
+  } sizes[] = {{"1KB", 1000}, {"100KB", 100'000}, {"10MB", smoke ? std::size_t{200'000} : std::size_t{10'000'000}}};
+
+  std::vector<Comparison> comparisons;
+  for (const auto& [name, size] : sizes) {
+    const NumberTextTable texts = TextsOfSize(size);
+    const ResultListing listing = BuildResultListing(person, kToday, texts, ShortDate);
+    const std::size_t listingBytes = TotalSize(listing.lines);
+    const std::string report = BuildReport(ContentOf(person, listing));
+    const fs::path path = folder.path / ("report-" + name + ".html");
+
+    const auto add = [smoke](const std::string& benchmark, std::size_t bytes, auto work) {
+      auto* b = benchmark::RegisterBenchmark(benchmark.c_str(), [bytes, work](benchmark::State& state) {
+        for (auto _ : state) work();
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+      });
+      b->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (smoke) b->Iterations(1);
+    };
+    add("ResultListing" + name, listingBytes, [texts] {
+      benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate));
+    });
+    add("CopyTexts" + name, listingBytes, [listing] { benchmark::DoNotOptimize(CopyTexts(listing)); });
+    add("Report" + name, report.size(), [listing, path] {
+      WriteFileSafely(path, BuildReport(ContentOf(person, listing)));
+    });
+    add("WriteBytes" + name, report.size(), [report, path] { WriteBytes(path, report); });
+    comparisons.push_back({"ResultListing" + name, "CopyTexts" + name});
+    comparisons.push_back({"Report" + name, "WriteBytes" + name});
+  }
+  const auto throughputs = RunBenchmarks(argc, argv, smoke);
+  if (!throughputs) return 2;
+  PrintComparisons(*throughputs, comparisons, smoke);
+
+  // Growth from one size to the next, 100 times larger: the time per byte at
+  // the larger size over that at the smaller, so 1 is linear and the goal is
+  // at most 2. Where that is missed, the floor's own growth shows whether the
+  // memory hierarchy slows the plain copy or write of the bytes just as much.
+  std::printf("\n%-30s %9s %9s %s\n", "growth (goal <= 2.00)", "raw", "floor's", "raw / floor's");
+  for (const char* subject : {"ResultListing", "Report"}) {
+    const std::string floor = std::string(subject) == "Report" ? "WriteBytes" : "CopyTexts";
+    for (std::size_t i = 0; i + 1 < std::size(sizes); ++i) {
+      const auto growth = [&](const std::string& name) {
+        return throughputs->at(name + sizes[i].name) / throughputs->at(name + sizes[i + 1].name);
+      };
+      const double raw = growth(subject);
+      const double beside = raw / growth(floor);
+      const char* verdict = smoke ? "" : raw <= 2 ? "met" : beside <= 2 ? "met beside the floor" : "missed";
+      const std::string label = std::string(subject) + " " + sizes[i].name + " to " + sizes[i + 1].name;
+      std::printf("%-30s %9.2f %9.2f %.2f %s\n", label.c_str(), raw, growth(floor), beside, verdict);
+    }
+  }
+  return 0;
+}
