@@ -38,11 +38,29 @@ QFont WindowFont(int characterHeight, bool bold = false) {
   return font;
 }
 
-// The text a key press or an input method would put into a field.
+// A key held with Ctrl (Cmd on a Mac) is a command such as paste, not a
+// typed character; AltGr, which some systems report as Ctrl+Alt, types.
+bool IsCommand(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers held = key->modifiers();
+  return (held & (Qt::ControlModifier | Qt::MetaModifier)) && !(held & Qt::AltModifier);
+}
+
+// The text that a key press or an input method would put into a field.
 QString TypedText(const QEvent* event) {
-  if (event->type() == QEvent::KeyPress) return static_cast<const QKeyEvent*>(event)->text();
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return IsCommand(key) ? QString() : key->text();
+  }
   if (event->type() == QEvent::InputMethod) return static_cast<const QInputMethodEvent*>(event)->commitString();
   return QString();
+}
+
+// Tab or Shift+Tab, which move the focus on.
+bool IsTab(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 }  // namespace
@@ -67,6 +85,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Memo1->setPalette(memoPalette);
 
   for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->installEventFilter(this);
+  DateTimePicker1->installEventFilter(this);
   ConnectHandler(FirstName, &QLineEdit::textChanged, this, &TForm1::FirstNameChange);
   ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button2Click);
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -90,10 +109,13 @@ void TForm1::SetFonts() {
   }
 }
 
-// Centred on the desktop spanning all monitors, by the window's outer size.
+// Centred on the desktop spanning all monitors, by the window's outer size
+// as far as it is known before the first showing: an X11 window manager
+// tells the size of its frame only once the window is on screen.
 void TForm1::CentreOnDesktop() {
   ensurePolished();
   layout()->activate();
+  winId();  // the platform window, which knows its frame where it can
   const QRect desktop = screen()->virtualGeometry();
   const QSize outer = frameGeometry().size();
   move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
@@ -123,6 +145,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       FirstNameKeyPress(key);
       if (key == 0) return true;  // discarded: the field never sees it
     }
+  }
+  // Tab leaves the picker at once, as it leaves every other control; Qt's
+  // date editor would first step through the day, month and year.
+  if (watched == DateTimePicker1 && IsTab(event)) {
+    focusNextPrevChild(static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Tab);
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
