@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dbus at-spi2-core python3-pyatspi
+  chromium
 )
 
 missing=()
