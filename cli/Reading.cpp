@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "engine/Cp1251.h"
+#include "output/Report.h"
 #include "ui/Win1251.h"
 
 namespace zirvelon::cli {
@@ -12,6 +13,13 @@ namespace {
 QJsonValue NumberJson(const std::optional<int>& number) { return number ? QJsonValue(*number) : QJsonValue(); }
 
 QString IsoDate(Date date) { return QString::fromStdString(FormatDate("yyyy-mm-dd", date)); }
+
+// Long enough for any real surname, short enough for every file system.
+constexpr int kMaxSurnameInFileName = 64;
+
+bool FitsInFileName(QChar ch) {
+  return ch >= u' ' && ch != u'\x7F' && !QStringView(u"/\\:*?\"<>|").contains(ch);
+}
 
 }  // namespace
 
@@ -53,5 +61,25 @@ QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListi
 }
 
 QByteArray JsonLine(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
+
+std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
+                      const ui::RegionalSettings& regional) {
+  const PersonalData data = PersonalDataOf(person, today);
+  return BuildReport({data.firstName, data.secondName, data.famelie, data.psevdo,
+                      regional.ShortDateText(data.birthDate), AnalysisDateText(today, regional.LongNames()),
+                      regional.LongTimeText(now), ReportYearText(today), listing.lines});
+}
+
+QString ReportFileName(int row, int lastRow, std::string_view surname) {
+  QString name = QString::number(row).rightJustified(QString::number(lastRow).size(), u'0');
+  if (!surname.empty()) {
+    QString text = ui::FromCp1251(surname).left(kMaxSurnameInFileName);
+    for (QChar& ch : text) {
+      if (!FitsInFileName(ch)) ch = u'_';
+    }
+    name += u'-' + text;
+  }
+  return name + ".html";
+}
 
 }  // namespace zirvelon::cli

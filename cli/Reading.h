@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QString>
+#include <QTime>
 #include <string>
+#include <string_view>
 
 #include "cli/Input.h"
 #include "output/ResultListing.h"
@@ -29,5 +32,16 @@ QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListi
 
 // The object on one line, followed by a line feed.
 QByteArray JsonLine(const QJsonObject& object);
+
+// The bytes of the HTML report that the window writes when this reading is
+// saved at the time now on today: one report line for each listing line.
+std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
+                      const ui::RegionalSettings& regional);
+
+// The report's file name for a row of a list: the row number, with leading
+// zeros to the width of the last row's number, a hyphen and the surname
+// ("007-Петров.html"); just the number when the surname is empty. Characters
+// that a file name cannot hold on common systems become "_".
+QString ReportFileName(int row, int lastRow, std::string_view surname);
 
 }  // namespace zirvelon::cli

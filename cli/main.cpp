@@ -3,6 +3,7 @@
 // could not be read or written, 2 a bad argument or a bad row of the list.
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PeopleList.h"
 #include "cli/Reading.h"
+#include "output/SafeFile.h"
 #include "texts/FileError.h"
 #include "texts/NumberTexts.h"
 
@@ -30,6 +32,7 @@ class FileFailure : public std::runtime_error {
  public:
   FileFailure(const QString& where, const FileError& error)
       : std::runtime_error(where.toStdString() + ": " + ErrorBoxText(error.what())) {}
+  FileFailure(const std::string& where, const FileFailure& failure) : std::runtime_error(where + ": " + failure.what()) {}
 };
 
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
@@ -101,7 +104,9 @@ void RunOne(const Options& options, const Context& context) {
   const PersonInput& person = options.person;
   const ResultListing listing = ListingFor(person, context.today, context.texts, context.regional);
   if (options.report) {
-    // report writing joins here
+    OnFile(*options.report, [&](const std::filesystem::path& path) {
+      WriteFileSafely(path, ReportFor(person, context.today, context.now, listing, context.regional));
+    });
   }
   if (options.json) {
     Print(JsonLine(ReadingJson(person, context.today, listing)));
@@ -117,11 +122,26 @@ void RunList(const Options& options, const Context& context) {
   for (const std::string& column : list.ignoredColumns) {
     std::fprintf(stderr, "zirvelon-cli: the column \"%s\" is ignored\n", column.c_str());
   }
+  if (options.reportDir) {
+    OnFile(*options.reportDir, [](const std::filesystem::path& path) {
+      std::error_code error;
+      std::filesystem::create_directories(path, error);
+      if (error) throw MakeFileError(error, path);
+    });
+  }
+  const int lastRow = list.entries.empty() ? 0 : list.entries.back().row;
   Progress progress(list.entries.size());
   for (const ListEntry& entry : list.entries) {
     const ResultListing listing = ListingFor(entry.person, context.today, context.texts, context.regional);
     if (options.reportDir) {
-      // report writing joins here
+      const QString file = QDir(*options.reportDir).filePath(ReportFileName(entry.row, lastRow, entry.person.surname));
+      try {
+        OnFile(file, [&](const std::filesystem::path& path) {
+          WriteFileSafely(path, ReportFor(entry.person, context.today, context.now, listing, context.regional));
+        });
+      } catch (const FileFailure& failure) {
+        throw FileFailure("row " + std::to_string(entry.row), failure);
+      }
     }
     if (options.json || !options.reportDir) {
       QJsonObject json = ReadingJson(entry.person, context.today, listing);
