@@ -12,13 +12,16 @@ const QCommandLineOption kPatronymic("patronymic", "The patronymic.", "text");
 const QCommandLineOption kNickname("nickname", "The nickname.", "text");
 const QCommandLineOption kBirth("birth", "The birth date, YYYY-MM-DD. Without it the reading has no birth date.",
                                 "date");
-const QCommandLineOption kToday("today", "Today's date, YYYY-MM-DD. Default: the system clock.", "date");
+const QCommandLineOption kToday("today",
+                                "Today's date, YYYY-MM-DD. Default: the system clock, which always gives the "
+                                "report's time of day.",
+                                "date");
 const QCommandLineOption kTexts("texts", "The interpretation texts. Default: shifr.dat in the working folder.",
                                 "file", "shifr.dat");
 const QCommandLineOption kJson("json",
                                "Print one JSON object: the inputs, the four numbers (null for a number that the "
                                "reading has not) and the lines of the listing.");
-const QCommandLineOption kReport("report", "Write the HTML report to <file> instead of printing the listing.",
+const QCommandLineOption kReport("report", "Write the HTML report to <file>, the name taken as given, instead of printing the listing.",
                                  "file");
 const QCommandLineOption kCsv("csv",
                               "Read one person per row from a CSV file (UTF-8, header row with the columns "

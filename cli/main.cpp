@@ -18,8 +18,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <unistd.h>
 #endif
@@ -32,7 +30,8 @@ class FileFailure : public std::runtime_error {
  public:
   FileFailure(const QString& where, const FileError& error)
       : std::runtime_error(where.toStdString() + ": " + ErrorBoxText(error.what())) {}
-  FileFailure(const std::string& where, const FileFailure& failure) : std::runtime_error(where + ": " + failure.what()) {}
+  FileFailure(const std::string& where, const FileFailure& failure)
+      : std::runtime_error(where + ": " + failure.what()) {}
 };
 
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
@@ -58,23 +57,35 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-void Print(const QByteArray& bytes) {
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+[[noreturn]] void OutputFailed() {
+  throw FileFailure("standard output", FileErrorFromErrno(errno ? errno : EIO, {}));
 }
 
-// A write to standard output that failed (a full disk, a closed pipe)
-// surfaces at the latest when the buffer is flushed.
+// A write to standard output that fails (a full disk, a closed pipe) shows
+// when the buffer goes out, here or at the latest in FinishOutput.
+void Print(const QByteArray& bytes) {
+  errno = 0;
+  const auto size = static_cast<std::size_t>(bytes.size());
+  if (std::fwrite(bytes.constData(), 1, size, stdout) != size) OutputFailed();
+}
+
 void FinishOutput() {
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    throw FileFailure("standard output", FileErrorFromErrno(errno ? errno : EIO, {}));
-  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) OutputFailed();
 }
 
-// "Row 120 of 2000" on standard error, for long lists on a terminal.
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+// "Readings: 120 of 2000" on standard error, for long lists on a terminal.
 class Progress {
  public:
-  explicit Progress(std::size_t total) : total_(total), shown_(total >= 100 && isatty(fileno(stderr))) {}
+  explicit Progress(std::size_t total) : total_(total), shown_(total >= 100 && StandardErrorIsTerminal()) {}
   ~Progress() {
     if (shown_ && done_ > 0) std::fputc('\n', stderr);
   }
@@ -82,7 +93,7 @@ class Progress {
   void Step() {
     ++done_;
     if (shown_ && (done_ % (total_ / 100) == 0 || done_ == total_)) {
-      std::fprintf(stderr, "\rRow %zu of %zu", done_, total_);
+      std::fprintf(stderr, "\rReadings: %zu of %zu", done_, total_);
       std::fflush(stderr);
     }
   }
