@@ -54,10 +54,6 @@ std::optional<QString> PathOption(const QCommandLineParser& parser, const QComma
   return Value(parser, option);
 }
 
-void Refuse(bool condition, const std::string& message) {
-  if (condition) throw InputError(message);
-}
-
 }  // namespace
 
 Options ParseCommandLine(const QStringList& arguments) {
@@ -97,11 +93,11 @@ Options ParseCommandLine(const QStringList& arguments) {
   options.today = DateOption(parser, kToday);
   if (options.csv) {
     for (const QCommandLineOption& single : {kSurname, kFirst, kPatronymic, kNickname, kBirth, kReport}) {
-      Refuse(parser.isSet(single), OptionName(single).toStdString() + " cannot be used with --csv");
+      if (parser.isSet(single)) throw InputError(OptionName(single).toStdString() + " cannot be used with --csv");
     }
     return options;
   }
-  Refuse(parser.isSet(kReportDir), "--report-dir needs --csv");
+  if (parser.isSet(kReportDir)) throw InputError("--report-dir needs --csv");
   options.person = {Name(parser, kSurname), Name(parser, kFirst), Name(parser, kPatronymic),
                     Name(parser, kNickname), DateOption(parser, kBirth)};
   return options;
