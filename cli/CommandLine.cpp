@@ -21,7 +21,9 @@ const QCommandLineOption kTexts("texts", "The interpretation texts. Default: shi
 const QCommandLineOption kJson("json",
                                "Print one JSON object: the inputs, the four numbers (null for a number that the "
                                "reading has not) and the lines of the listing.");
-const QCommandLineOption kReport("report", "Write the HTML report to <file>, the name taken as given, instead of printing the listing.",
+const QCommandLineOption kReport("report",
+                                 "Write the HTML report to <file>, the name taken as given, instead of printing "
+                                 "the listing.",
                                  "file");
 const QCommandLineOption kCsv("csv",
                               "Read one person per row from a CSV file (UTF-8, header row with the columns "

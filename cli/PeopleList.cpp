@@ -20,8 +20,11 @@ std::string AsciiLower(std::string_view text) {
   return out;
 }
 
+// Header names are matched without blanks around them ("surname, first").
 std::optional<Column> ColumnNamed(std::string_view name) {
-  const std::string lower = AsciiLower(name);
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string lower = AsciiLower(name.substr(first, name.find_last_not_of(' ') + 1 - first));
   for (int column = 0; column < kColumnCount; ++column) {
     if (lower == kColumnNames[column]) return static_cast<Column>(column);
   }
@@ -30,6 +33,8 @@ std::optional<Column> ColumnNamed(std::string_view name) {
 
 // "row 3 (line 4)": a text editor counts lines, a spreadsheet rows, and the
 // two differ where a quoted field holds a line break.
+std::string Fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
+
 std::string RowName(int row, int line) {
   return "row " + std::to_string(row) + " (line " + std::to_string(line) + ")";
 }
@@ -66,9 +71,8 @@ PeopleList ReadPeopleList(std::string_view csv) {
     const CsvRecord& record = records[index];
     const int row = static_cast<int>(index) + 1;
     if (record.fields.size() != fieldColumns.size()) {
-      throw InputError(RowName(row, record.line) + " has " +
-                       std::to_string(record.fields.size()) + " fields, the header has " +
-                       std::to_string(fieldColumns.size()));
+      throw InputError(RowName(row, record.line) + " has " + Fields(record.fields.size()) + ", the header " +
+                       Fields(fieldColumns.size()));
     }
     ListEntry entry{row, {}};
     PersonInput& person = entry.person;

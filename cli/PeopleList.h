@@ -1,6 +1,6 @@
 // A list of people in a CSV file: UTF-8, a header row naming the columns
 // surname, first, patronymic, nickname and birth in any order (letter case
-// aside), then one person per row. A column that the header leaves out is
+// and blanks around the names aside), then one person per row. A column that the header leaves out is
 // empty for everyone; an empty birth means no birth date. Columns with other
 // names are ignored, so a list may carry notes or addresses beside the
 // names.

@@ -12,7 +12,7 @@ using testing::W;
 
 TEST(PeopleList, ColumnsInAnyOrderAndCase) {
   const PeopleList list = ReadPeopleList(
-      "Birth,NICKNAME,patronymic,First,surname\n"
+      "Birth, NICKNAME ,patronymic,First,surname\n"
       "1980-03-15,Ваня,Сергеевич,Иван,Петров\n"
       ",,,Анна,\n");
   ASSERT_EQ(list.entries.size(), 2u);
@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "row 3 (line 4), column birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD"},
         ListFault{"line_break_in_a_name", "surname,first\n\"Петров\",\"Иван\nСергеевич\"\n",
                   "row 2 (line 2), column first: a name cannot hold a line break"},
-        ListFault{"too_few_fields", "surname,first\nПетров\n", "row 2 (line 2) has 1 fields, the header has 2"},
-        ListFault{"too_many_fields", "surname\nПетров,Иван\n", "row 2 (line 2) has 2 fields, the header has 1"},
+        ListFault{"too_few_fields", "surname,first\nПетров\n", "row 2 (line 2) has 1 field, the header 2 fields"},
+        ListFault{"too_many_fields", "surname\nПетров,Иван\n", "row 2 (line 2) has 2 fields, the header 1 field"},
         ListFault{"column_twice", "first,First\n", "row 1 (line 1): the column first is named twice"},
         ListFault{"syntax", "first\n\"Иван\n", "line 2: a quoted field without its closing quote"},
         ListFault{"empty_file", "", "no header row"},

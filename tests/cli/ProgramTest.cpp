@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"csv_open_quote", {"--csv", "@/list.csv"}, "first\nИван\n\"Олег\n", 2,
                     "zirvelon-cli: line 3: a quoted field without its closing quote\n"},
         FailureCase{"csv_short_row", {"--csv", "@/list.csv"}, "surname,first\nПетров\n", 2,
-                    "zirvelon-cli: row 2 (line 2) has 1 fields, the header has 2\n"},
+                    "zirvelon-cli: row 2 (line 2) has 1 field, the header 2 fields\n"},
         FailureCase{"csv_line_break_in_a_name", {"--csv", "@/list.csv"}, "surname\n\"Петров\r\nИванов\"\n", 2,
                     "zirvelon-cli: row 2 (line 2), column surname: a name cannot hold a line break\n"},
         FailureCase{"csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: no header row\n"},
