@@ -66,6 +66,10 @@ PeopleList ReadPeopleList(std::string_view csv) {
     }
     fieldColumns.push_back(column);
   }
+  if (list.ignoredColumns.size() == fieldColumns.size()) {
+    throw InputError(RowName(1, records.front().line) +
+                     ": the header names none of the columns surname, first, patronymic, nickname, birth");
+  }
 
   for (std::size_t index = 1; index < records.size(); ++index) {
     const CsvRecord& record = records[index];

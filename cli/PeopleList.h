@@ -24,9 +24,10 @@ struct PeopleList {
   std::vector<std::string> ignoredColumns;  // header names, UTF-8
 };
 
-// Reads the whole file image. A malformed file, a header naming a column
-// twice, a row with more or fewer fields than the header, a line break in a
-// name or a bad birth date raise an InputError naming the row and column.
+// Reads the whole file image. A malformed file, a header that names a
+// column twice or none of the five (a file saved with semicolons, say), a
+// row with more or fewer fields than the header, a line break in a name or a
+// bad birth date raise an InputError naming the row and column.
 PeopleList ReadPeopleList(std::string_view csv);
 
 }  // namespace zirvelon::cli

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListFault{"too_few_fields", "surname,first\nПетров\n", "row 2 (line 2) has 1 field, the header 2 fields"},
         ListFault{"too_many_fields", "surname\nПетров,Иван\n", "row 2 (line 2) has 2 fields, the header 1 field"},
         ListFault{"column_twice", "first,First\n", "row 1 (line 1): the column first is named twice"},
+        ListFault{"no_known_column", "name;birthday\nИван;1980-03-15\n",
+                  "row 1 (line 1): the header names none of the columns surname, first, patronymic, nickname, birth"},
         ListFault{"syntax", "first\n\"Иван\n", "line 2: a quoted field without its closing quote"},
         ListFault{"empty_file", "", "no header row"},
         ListFault{"only_a_byte_order_mark", "\xEF\xBB\xBF", "no header row"}),
