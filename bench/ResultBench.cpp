@@ -1,9 +1,13 @@
-// The result listing and the report writing with nine interpretation texts of
-// 1 KB, 100 KB and 10 MB each, beside copying and writing the same bytes, and
-// how their time grows with the texts.
+// The Result command of the main window (offscreen), the result listing and
+// the report writing with nine interpretation texts of 1 KB, 100 KB and 10 MB
+// each, beside showing the same text in a plain text box, copying it and
+// writing it, and how their time grows with the texts.
 //   result_bench [--smoke] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,9 @@
 #include "output/ResultListing.h"
 #include "output/SafeFile.h"
 #include "texts/NumberTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Win1251.h"
 
 namespace zirvelon::bench {
 namespace {
@@ -71,6 +78,37 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::fclose(file);
 }
 
+// The main window, shown offscreen with the personal data of Person() typed
+// in, and beside it the floor of its Result command: a plain text box of the
+// result box's size, font and wrapping, to show the same text in.
+struct Windows {
+  Windows() {
+    form.show();
+    const PersonalData person = Person();
+    form.FirstName->setText(ui::FromCp1251(person.firstName));
+    form.SecondName->setText(ui::FromCp1251(person.secondName));
+    form.Famelie->setText(ui::FromCp1251(person.famelie));
+    form.DateTimePicker1->setDate(QDate(1980, 3, 15));
+    plain.setFont(form.Memo1->font());
+    plain.setLineWrapMode(form.Memo1->lineWrapMode());
+    plain.setWordWrapMode(form.Memo1->wordWrapMode());
+    plain.resize(form.Memo1->size());
+    plain.show();
+    QApplication::processEvents();
+  }
+
+  ui::DialogScript dialogs;  // a missing "shifr.dat" is recorded, not shown
+  ui::TForm1 form;
+  QPlainTextEdit plain;
+};
+
+// The listing as the result box holds it: every line ends in a line break.
+QString BoxText(const ResultListing& listing) {
+  QString text;
+  for (const std::string& line : listing.lines) text += ui::FromCp1251(line) + u'\n';
+  return text;
+}
+
 struct TempFolder {
   TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
@@ -88,6 +126,9 @@ int main(int argc, char** argv) {
   using namespace zirvelon;
   using namespace zirvelon::bench;
   const bool smoke = TakeFlag(argc, argv, "--smoke");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  Windows windows;
   static const TempFolder folder;
   static const PersonalData person = Person();
   const struct {
@@ -111,6 +152,28 @@ int main(int argc, char** argv) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (smoke) b->Iterations(1);
     };
+    // The window reads the program-wide table, filled for each benchmark
+    // before its timing starts.
+    const auto addWindow = [smoke](const std::string& benchmark, std::size_t bytes, const NumberTextTable& texts,
+                                   auto work) {
+      auto* b = benchmark::RegisterBenchmark(benchmark.c_str(), [bytes, texts, work](benchmark::State& state) {
+        NumberTexts = texts;
+        for (auto _ : state) {
+          work();
+          QApplication::processEvents();  // the box drawn
+        }
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+      });
+      b->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (smoke) b->Iterations(1);
+    };
+    addWindow("ResultCommand" + name, listingBytes, texts, [&windows] { windows.form.Button2Click(); });
+    addWindow("ShowText" + name, listingBytes, texts, [&windows, boxText = BoxText(listing)] {
+      windows.plain.setPlainText(boxText);
+      QTextCursor cursor = windows.plain.textCursor();
+      cursor.movePosition(QTextCursor::Start);
+      windows.plain.setTextCursor(cursor);
+    });
     add("ResultListing" + name, listingBytes, [texts] {
       benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate));
     });
@@ -119,6 +182,7 @@ int main(int argc, char** argv) {
       WriteFileSafely(path, BuildReport(ContentOf(person, listing)));
     });
     add("WriteBytes" + name, report.size(), [report, path] { WriteBytes(path, report); });
+    comparisons.push_back({"ResultCommand" + name, "ShowText" + name});
     comparisons.push_back({"ResultListing" + name, "CopyTexts" + name});
     comparisons.push_back({"Report" + name, "WriteBytes" + name});
   }
@@ -131,16 +195,22 @@ int main(int argc, char** argv) {
   // at most 2. Where that is missed, the floor's own growth shows whether the
   // memory hierarchy slows the plain copy or write of the bytes just as much.
   std::printf("\n%-30s %9s %9s %s\n", "growth (goal <= 2.00)", "raw", "floor's", "raw / floor's");
-  for (const char* subject : {"ResultListing", "Report"}) {
-    const std::string floor = std::string(subject) == "Report" ? "WriteBytes" : "CopyTexts";
+  const auto rate = [&](const std::string& name) {
+    const auto found = throughputs->find(name);
+    return found == throughputs->end() ? 0.0 : found->second;  // 0 when filtered out
+  };
+  const std::pair<std::string, std::string> growths[] = {
+      {"ResultCommand", "ShowText"}, {"ResultListing", "CopyTexts"}, {"Report", "WriteBytes"}};
+  for (const auto& [subject, floor] : growths) {
     for (std::size_t i = 0; i + 1 < std::size(sizes); ++i) {
       const auto growth = [&](const std::string& name) {
-        return throughputs->at(name + sizes[i].name) / throughputs->at(name + sizes[i + 1].name);
+        return rate(name + sizes[i].name) / rate(name + sizes[i + 1].name);
       };
       const double raw = growth(subject);
       const double beside = raw / growth(floor);
+      if (!(raw > 0 && beside > 0)) continue;
       const char* verdict = smoke ? "" : raw <= 2 ? "met" : beside <= 2 ? "met beside the floor" : "missed";
-      const std::string label = std::string(subject) + " " + sizes[i].name + " to " + sizes[i + 1].name;
+      const std::string label = subject + " " + sizes[i].name + " to " + sizes[i + 1].name;
       std::printf("%-30s %9.2f %9.2f %.2f %s\n", label.c_str(), raw, growth(floor), beside, verdict);
     }
   }
