@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QWidget window;
-  window.resize(WIDTH, HEIGHT);
+  window.resize(561, 397);  // the main window: its client area and the menu bar
   window.show();
   return application.exec();
 }

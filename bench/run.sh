@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zirvelon (RelWithDebInfo, as delivered) and runs the benchmarks of
-# one area, or of all: bench/run.sh [engine|loader|result|all] [flags...]
+# one area, or of all: bench/run.sh [engine|loader|result|startup|all] [flags...]
 # Flags after the area go to the benchmark programs (Google Benchmark's own,
-# or --smoke for small inputs).
+# or --smoke for small inputs; start-up takes only --smoke).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 area=${1:-all}
@@ -15,6 +15,10 @@ echo "Zirvelon benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(uname -sr)"
 case $area in
   engine | loader | result) "$bin/${area}_bench" "$@" ;;
-  all) for a in engine loader result; do "$bin/${a}_bench" "$@"; done ;;
-  *) echo "usage: bench/run.sh [engine|loader|result|all] [flags...]" >&2; exit 2 ;;
+  startup) "$here/bench/startup.sh" "$bin" "$@" ;;
+  all)
+    for a in engine loader result; do "$bin/${a}_bench" "$@"; done
+    "$here/bench/startup.sh" "$bin" "$@"
+    ;;
+  *) echo "usage: bench/run.sh [engine|loader|result|startup|all] [flags...]" >&2; exit 2 ;;
 esac

@@ -13,7 +13,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   chromium
   # benchmarks (bench/)
-  libbenchmark-dev hyperfine
+  libbenchmark-dev hyperfine time
 )
 
 missing=()
