@@ -5,7 +5,8 @@
 #   share/applications/zirvelon.desktop       menu entry; starts the program in share/zirvelon
 #   share/icons/hicolor/<size>/apps/zirvelon  the icon, 16 to 256 pixels and scalable
 #   share/metainfo/org.example.zirvelon.metainfo.xml   AppStream description
-#   share/doc/zirvelon/                       copyright and changelog (Debian package only)
+#   share/man/man1/zirvelon.1.gz              manual page
+#   share/doc/zirvelon/                       copyright and changelog
 #
 # `cpack -G DEB` in the build folder writes zirvelon_1.0.0.0_amd64.deb.
 
@@ -50,20 +51,24 @@ install(CODE "
 ")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# Debian wants the copyright notice and a changelog compressed with gzip -9n
-# in the package's documentation folder.
+# The manual page, and for the Debian package the copyright notice and the
+# changelog; Debian wants manual pages and changelogs compressed with gzip -9n.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  set(doc_destination ${CMAKE_INSTALL_DATADIR}/doc/zirvelon)
-  install(FILES ${ZIRVELON_RESOURCES}/debian/copyright DESTINATION ${doc_destination})
-
   find_program(GZIP_PROGRAM gzip REQUIRED)
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-  set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
-  execute_process(COMMAND ${GZIP_PROGRAM} -9 -n -c ${ZIRVELON_RESOURCES}/debian/changelog
-                  OUTPUT_FILE ${changelog_gz} COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${ZIRVELON_RESOURCES}/debian/changelog)
-  install(FILES ${changelog_gz} DESTINATION ${doc_destination})
+  function(zirvelon_install_gzipped source destination)
+    cmake_path(GET source FILENAME name)
+    set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz)
+    execute_process(COMMAND ${GZIP_PROGRAM} -9 -n -c ${source}
+                    OUTPUT_FILE ${gzipped} COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${gzipped} DESTINATION ${destination})
+  endfunction()
+
+  zirvelon_install_gzipped(${ZIRVELON_RESOURCES}/man/zirvelon.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  set(doc_destination ${CMAKE_INSTALL_DATADIR}/doc/zirvelon)
+  install(FILES ${ZIRVELON_RESOURCES}/debian/copyright DESTINATION ${doc_destination})
+  zirvelon_install_gzipped(${ZIRVELON_RESOURCES}/debian/changelog ${doc_destination})
 endif()
 
 # The package.
@@ -85,7 +90,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
