@@ -15,11 +15,9 @@ include(GNUInstallDirs)
 set(ZIRVELON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ZIRVELON_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zirvelon)
 
-foreach(program IN ITEMS zirvelon zirvelon-cli)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+if(TARGET zirvelon)
+  install(TARGETS zirvelon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The program reads "shifr.dat" from its working directory only; the desktop
 # entry starts it in this folder.
