@@ -72,8 +72,8 @@ if ! diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
   fail "the package's files differ from the expected layout (< expected, > packaged)"
 fi
 for size in 16 32 48 64 128 256; do
-  file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png" |
-    grep -q "PNG image data, $size x $size," || fail "the $size px icon is not $size x $size"
+  [[ $(file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png") == \
+     *"PNG image data, $size x $size,"* ]] || fail "the $size px icon is not $size x $size"
 done
 cmp -s "$root/usr/share/zirvelon/shifr.dat" "$build/bin/shifr.dat" || fail "shifr.dat differs"
 program_file=$(file "$root/usr/bin/zirvelon")
@@ -81,7 +81,7 @@ case "$program_file" in
   *", stripped"*) ;;
   *) fail "usr/bin/zirvelon is not stripped: $program_file" ;;
 esac
-if readelf -d "$root/usr/bin/zirvelon" | grep -Eq 'RPATH|RUNPATH'; then
+if [[ $(readelf -d "$root/usr/bin/zirvelon") =~ \((RPATH|RUNPATH)\) ]]; then
   fail "usr/bin/zirvelon carries an RPATH"
 fi
 appstreamcli validate-tree --no-net "$root"
@@ -103,7 +103,7 @@ box_title="Zirvelon"
 shown() {  # shown TITLE: is a window with exactly this title on the screen?
   local id
   for id in $(xwininfo -root -tree | grep -F " \"$1\": (" | awk '{print $1}'); do
-    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && return 0
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] && return 0
   done
   return 1
 }
