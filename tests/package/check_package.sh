@@ -42,10 +42,9 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.
 deb="$work/cpack/zirvelon_1.0.0.0_amd64.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/cpack")"
 depends=$(dpkg-deb -f "$deb" Depends)
-case "$depends" in
-  *libqt6widgets6*) ;;
-  *) fail "Depends does not name the Qt libraries: '$depends'" ;;
-esac
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: '$depends'"
+done
 lintian --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
 step "unpack the package"
