@@ -1,11 +1,11 @@
 # Installation layout and the Debian package.
 #
-#   bin/zirvelon                              the program
+#   bin/zirvelon, bin/zirvelon-cli            the program and the command-line program
 #   share/zirvelon/shifr.dat                  the interpretation texts
 #   share/applications/zirvelon.desktop       menu entry; starts the program in share/zirvelon
 #   share/icons/hicolor/<size>/apps/zirvelon  the icon, 16 to 256 pixels and scalable
 #   share/metainfo/org.example.zirvelon.metainfo.xml   AppStream description
-#   share/man/man1/zirvelon.1.gz              manual page
+#   share/man/man1/zirvelon{,-cli}.1.gz       manual pages
 #   share/doc/zirvelon/                       copyright and changelog
 #
 # `cpack -G DEB` in the build folder writes zirvelon_1.0.0.0_amd64.deb.
@@ -15,9 +15,8 @@ include(GNUInstallDirs)
 set(ZIRVELON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ZIRVELON_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zirvelon)
 
-if(TARGET zirvelon)
-  install(TARGETS zirvelon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# zirvelon-cli's own rule puts it beside the program.
+install(TARGETS zirvelon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The program reads "shifr.dat" from its working directory only; the desktop
 # entry starts it in this folder.
@@ -49,7 +48,7 @@ install(CODE "
 ")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# The manual page, and for the Debian package the copyright notice and the
+# The manual pages, and for the Debian package the copyright notice and the
 # changelog; Debian wants manual pages and changelogs compressed with gzip -9n.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -63,7 +62,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     install(FILES ${gzipped} DESTINATION ${destination})
   endfunction()
 
-  zirvelon_install_gzipped(${ZIRVELON_RESOURCES}/man/zirvelon.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  foreach(page IN ITEMS zirvelon.1 zirvelon-cli.1)
+    zirvelon_install_gzipped(${ZIRVELON_RESOURCES}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
   set(doc_destination ${CMAKE_INSTALL_DATADIR}/doc/zirvelon)
   install(FILES ${ZIRVELON_RESOURCES}/debian/copyright DESTINATION ${doc_destination})
   zirvelon_install_gzipped(${ZIRVELON_RESOURCES}/debian/changelog ${doc_destination})

@@ -4,8 +4,9 @@
 #     prefix; the entry and the AppStream metainfo validate.
 #  2. cpack builds zirvelon_1.0.0.0_amd64.deb with the dependencies taken from
 #     the binary; lintian finds no errors.
-#  3. The package unpacks to exactly the expected files; the program is
-#     stripped and carries no RPATH.
+#  3. The package unpacks to exactly the expected files; the programs are
+#     stripped and carry no RPATH; the packaged zirvelon-cli reads the
+#     packaged texts.
 #  4. On a virtual X display, the packaged program started with the desktop
 #     entry's command in the entry's folder opens its main window with no
 #     message box; started in a folder without shifr.dat it shows the error
@@ -52,6 +53,7 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 expected=(
   usr/bin/zirvelon
+  usr/bin/zirvelon-cli
   usr/share/applications/zirvelon.desktop
   usr/share/doc/zirvelon/changelog.gz
   usr/share/doc/zirvelon/copyright
@@ -62,6 +64,7 @@ expected=(
   usr/share/icons/hicolor/48x48/apps/zirvelon.png
   usr/share/icons/hicolor/64x64/apps/zirvelon.png
   usr/share/icons/hicolor/scalable/apps/zirvelon.svg
+  usr/share/man/man1/zirvelon-cli.1.gz
   usr/share/man/man1/zirvelon.1.gz
   usr/share/metainfo/org.example.zirvelon.metainfo.xml
   usr/share/zirvelon/shifr.dat
@@ -74,15 +77,16 @@ for size in 16 32 48 64 128 256; do
   [[ $(file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png") == \
      *"PNG image data, $size x $size,"* ]] || fail "the $size px icon is not $size x $size"
 done
-cmp -s "$root/usr/share/zirvelon/shifr.dat" "$build/bin/shifr.dat" || fail "shifr.dat differs"
-program_file=$(file "$root/usr/bin/zirvelon")
-case "$program_file" in
-  *", stripped"*) ;;
-  *) fail "usr/bin/zirvelon is not stripped: $program_file" ;;
-esac
-if [[ $(readelf -d "$root/usr/bin/zirvelon") =~ \((RPATH|RUNPATH)\) ]]; then
-  fail "usr/bin/zirvelon carries an RPATH"
-fi
+cmp -s "$root/usr/share/zirvelon/shifr.dat" "$(dirname "$0")/../../resources/shifr.dat" || fail "shifr.dat differs"
+for program in zirvelon zirvelon-cli; do
+  description=$(file "$root/usr/bin/$program")
+  [[ $description == *", stripped"* ]] || fail "usr/bin/$program is not stripped: $description"
+  if [[ $(readelf -d "$root/usr/bin/$program") =~ \((RPATH|RUNPATH)\) ]]; then
+    fail "usr/bin/$program carries an RPATH"
+  fi
+done
+[[ $("$root/usr/bin/zirvelon-cli" --texts "$root/usr/share/zirvelon/shifr.dat" --first Иван) == \
+   *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading"
 appstreamcli validate-tree --no-net "$root"
 
 step "start the packaged program on a virtual display"
