@@ -46,11 +46,12 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Memo1 as it displays them. A failure is thrown as a FileError and leaves
   // an earlier file of that name as it was.
   void WriteReport(const QString& FileName);
+
   void N6Click();          // About
   void N5Click();          // Exit
 
-  // The system clock and the regional settings, as the window reads them;
-  // tests put fixed ones here.
+  // The clock that the report reads, and the regional settings of the
+  // listing and the report; tests put fixed ones here.
   std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
   RegionalSettings Regional;
 
