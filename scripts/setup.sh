@@ -14,6 +14,8 @@ packages=(
   chromium
   # benchmarks (bench/)
   libbenchmark-dev hyperfine time
+  # the Debian package and its checks
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()
