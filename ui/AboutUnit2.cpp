@@ -70,7 +70,9 @@ TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setupUi(this);
-  setBackgroundRole(QPalette::Button);
+  QPalette buttonFace = palette();
+  buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+  setPalette(buttonFace);
   setFont(DialogFont(14));  // the dialog's font, which the OK button takes
 
   Label1->setFont(DialogFont(11, true));

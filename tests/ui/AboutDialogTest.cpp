@@ -236,8 +236,9 @@ class AboutDialogTest : public QObject {
         QVERIFY(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
                     .contains(QFontInfo(e.widget->font()).family()));
       }
-      QCOMPARE(Form2->backgroundRole(), QPalette::Button);
-      QCOMPARE(Form2->Label2->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+      QCOMPARE(Form2->palette().color(Form2->backgroundRole()), Form2->palette().color(QPalette::Button));
+      const QLabel* link = Form2->Label2;
+      QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 128));
       QCOMPARE(Form2->Label2->cursor().shape(), Qt::PointingHandCursor);
       QCOMPARE(Form2->Label1->cursor().shape(), Qt::ArrowCursor);
     });
