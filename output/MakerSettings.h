@@ -13,8 +13,8 @@ inline constexpr char kWebAddressCaption[] = "zirvelon.example.org";
 // The copyright notice of the About dialog and of the program's version block.
 inline constexpr char kCopyrightNotice[] = "© 2026 Проект Zirvelon";
 
-// The maker's name and trademark in the program's version block (the Windows
-// resource script repeats them and the notice; a test keeps them alike).
+// The maker's name and trademark in the program's version block; the build
+// reads them, and the notice, from here into the Windows resource script.
 inline constexpr char kCompanyName[] = "Проект Zirvelon";
 inline constexpr char kTrademark[] = "Zirvelon";
 

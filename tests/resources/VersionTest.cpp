@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -20,12 +21,28 @@ std::string ResourceScript() {
   return text.str();
 }
 
-// The text fields of the version block: VALUE "name", "text".
+// A wide string of the script, its \xHHHH escapes decoded, in UTF-8.
+std::string DecodeWideString(const std::string& body) {
+  std::u32string text;
+  for (std::size_t at = 0; at < body.size(); ++at) {
+    if (body.compare(at, 2, "\\x") == 0) {
+      text += static_cast<char32_t>(std::stoul(body.substr(at + 2, 4), nullptr, 16));
+      at += 5;
+    } else {
+      text += static_cast<char32_t>(static_cast<unsigned char>(body[at]));
+    }
+  }
+  std::string cp1251;
+  for (char32_t ch : text) cp1251 += static_cast<char>(UnicodeToCp1251(ch).value_or('?'));
+  return Cp1251ToUtf8(cp1251);
+}
+
+// The text fields of the version block: VALUE "name", L"text".
 std::map<std::string, std::string> VersionTexts(const std::string& script) {
   std::map<std::string, std::string> texts;
-  const std::regex value(R"re(VALUE "(\w+)", "([^"]*)")re");
+  const std::regex value(R"re(VALUE "(\w+)", L"([^"]*)")re");
   for (std::sregex_iterator it(script.begin(), script.end(), value), end; it != end; ++it) {
-    texts[(*it)[1]] = (*it)[2];
+    texts[(*it)[1]] = DecodeWideString((*it)[2]);
   }
   return texts;
 }
@@ -39,15 +56,19 @@ TEST(VersionTest, VersionBlockTexts) {
       {"LegalTrademarks", maker::kTrademark},  {"ProductName", "Zirvelon"},
       {"ProductVersion", "1.0.0.0"},
   };
-  const auto texts = VersionTexts(ResourceScript());
-  EXPECT_EQ(texts, expected);
-  // The block declares Windows-1251, so every text must be writable in it.
-  for (const auto& [name, text] : texts) EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251(text)), text) << name;
+  // Decoded through Windows-1251, which the block declares, so a character
+  // that the code page lacks would show as "?".
+  EXPECT_EQ(VersionTexts(ResourceScript()), expected);
+}
+
+TEST(VersionTest, ScriptIsPlainAsciiForEveryResourceCompiler) {
+  const std::string script = ResourceScript();
+  EXPECT_TRUE(std::all_of(script.begin(), script.end(), [](char c) { return c > 0 && c < 0x7F; }));
 }
 
 TEST(VersionTest, VersionBlockIsRussianInWindows1251) {
   const std::string script = ResourceScript();
-  for (const char* line : {"LANGUAGE LANG_RUSSIAN, SUBLANG_DEFAULT", "FILEVERSION 1,0,0,0", "PRODUCTVERSION 1,0,0,0",
+  for (const char* line : {"LANGUAGE 0x19, 0x01", "FILEVERSION 1,0,0,0", "PRODUCTVERSION 1,0,0,0",
                            "BLOCK \"041904E3\"", "VALUE \"Translation\", 0x0419, 1251"}) {
     EXPECT_NE(script.find(line), std::string::npos) << line;
   }
