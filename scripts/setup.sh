@@ -10,6 +10,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  chromium
 )
 
 missing=()
