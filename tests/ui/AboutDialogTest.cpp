@@ -26,7 +26,7 @@ namespace {
 bool OpenAbout(const std::function<void()>& during, QWidget* activeWindow = nullptr) {
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
-    if (!Form2) return;
+    QVERIFY2(Form2, "the About dialog is not open");
     during();
     stayedOpen = Form2 && Form2->isVisible();
     if (stayedOpen) Form2->reject();
@@ -36,9 +36,11 @@ bool OpenAbout(const std::function<void()>& during, QWidget* activeWindow = null
 }
 
 // Waits until the dialog has the keyboard, as it has when a user opens it.
+// (qWaitForWindowActive would not wait: it counts a dialog as active while
+// the window it stands over is.)
 bool ActivateDialog() {
   Form2->activateWindow();
-  return QTest::qWaitForWindowActive(Form2);
+  return QTest::qWaitFor([] { return QApplication::activeWindow() == Form2; });
 }
 
 QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n')); }
