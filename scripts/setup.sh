@@ -10,7 +10,10 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  dbus at-spi2-core python3-pyatspi
   chromium
+  # the Debian package and its checks
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,6 +1,5 @@
 #include "ui/AboutUnit2.h"
 
-#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,22 +11,13 @@
 
 #include "output/MakerSettings.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowFont.h"
 
 namespace zirvelon::ui {
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// The dialog's face, "MS Sans Serif" where the system has it, otherwise a
-// sans-serif face of about its width, so that every text keeps to its place.
-QFont DialogFont(int pixelSize, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
 
 // The about text, 21 lines; trailing blanks belong to the lines.
 QString AboutText() {
@@ -73,13 +63,13 @@ TForm2::TForm2(QWidget* parent)
   QPalette buttonFace = palette();
   buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
   setPalette(buttonFace);
-  setFont(DialogFont(14));  // the dialog's font, which the OK button takes
+  setFont(WindowFont(14));  // the dialog's font, which the OK button takes
 
-  Label1->setFont(DialogFont(11, true));
+  Label1->setFont(WindowFont(11, true));
   Label1->setText(QString::fromUtf8(maker::kCopyrightNotice));
   Label1->adjustSize();
 
-  Label2->setFont(DialogFont(13, true));
+  Label2->setFont(WindowFont(13, true));
   QPalette navy = Label2->palette();
   navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
   Label2->setPalette(navy);
@@ -87,7 +77,7 @@ TForm2::TForm2(QWidget* parent)
   Label2->adjustSize();
   Label2->installEventFilter(this);
 
-  Memo1->setFont(DialogFont(11));
+  Memo1->setFont(WindowFont(11));
   Memo1->setPlainText(AboutText());
 
   Button1->setFocus();

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFontInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -11,7 +10,9 @@
 #include "tests/TestText.h"
 #include "ui/AboutUnit2.h"
 #include "ui/Dialogs.h"
+#include "ui/Unit1.h"
 #include "ui/Win1251.h"
+#include "ui/WindowFont.h"
 
 using zirvelon::testing::W;
 using zirvelon::ui::Form2;
@@ -20,10 +21,10 @@ namespace maker = zirvelon::maker;
 
 namespace {
 
-// Opens the About dialog and runs `during` inside its modal loop. Whatever
-// `during` leaves open is closed afterwards, so a failing test cannot block.
-// Returns whether the dialog was still open after `during`.
-bool OpenAbout(const std::function<void()>& during, QWidget* activeWindow = nullptr) {
+// Runs `open`, which opens the About dialog, and `during` inside the dialog's
+// modal loop. Whatever `during` leaves open is closed afterwards, so a failing
+// test cannot block. Returns whether the dialog was still open after `during`.
+bool RunInDialog(const std::function<void()>& open, const std::function<void()>& during) {
   bool stayedOpen = false;
   QTimer::singleShot(0, [&] {
     QVERIFY2(Form2, "the About dialog is not open");
@@ -31,8 +32,12 @@ bool OpenAbout(const std::function<void()>& during, QWidget* activeWindow = null
     stayedOpen = Form2 && Form2->isVisible();
     if (stayedOpen) Form2->reject();
   });
-  ShowAboutDialog(activeWindow);
+  open();
   return stayedOpen;
+}
+
+bool OpenAbout(const std::function<void()>& during, QWidget* activeWindow = nullptr) {
+  return RunInDialog([&] { ShowAboutDialog(activeWindow); }, during);
 }
 
 // Waits until the dialog has the keyboard, as it has when a user opens it.
@@ -72,6 +77,24 @@ class AboutDialogTest : public QObject {
     QVERIFY(!stayedOpen);
     QCOMPARE(Form2, nullptr);
     QVERIFY(dialog.isNull());  // destroyed, not only hidden
+  }
+
+  void menuCommandOpensTheDialogOverTheMainWindow() {
+    zirvelon::ui::DialogScript dialogs;  // takes the error of a missing shifr.dat
+    zirvelon::ui::TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPointer<QWidget> dialog;
+    const bool stayedOpen = RunInDialog([&] { form.N6->trigger(); }, [&] {
+      dialog = Form2;
+      QCOMPARE(QApplication::activeModalWidget(), Form2);
+      QCOMPARE(Form2->parentWidget(), &form);  // on the main window's screen, above it
+      QVERIFY(ActivateDialog());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QVERIFY(!stayedOpen);
+    QVERIFY(dialog.isNull());
+    QCOMPARE(Form2, nullptr);
   }
 
   void escapeDoesNotClose() {
@@ -225,18 +248,16 @@ class AboutDialogTest : public QObject {
 
   void fontsAndLook() {
     OpenAbout([] {
+      // Character heights of the dialog's design, in the windows' font.
       struct Expected {
         const QWidget* widget;
-        int pixelSize;
+        int characterHeight;
         bool bold;
       };
       for (const Expected& e : {Expected{Form2, 14, false}, Expected{Form2->Button1, 14, false},
                                 Expected{Form2->Label1, 11, true}, Expected{Form2->Label2, 13, true},
                                 Expected{Form2->Memo1, 11, false}}) {
-        QCOMPARE(e.widget->font().pixelSize(), e.pixelSize);
-        QCOMPARE(e.widget->font().bold(), e.bold);
-        QVERIFY(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
-                    .contains(QFontInfo(e.widget->font()).family()));
+        QCOMPARE(e.widget->font(), zirvelon::ui::WindowFont(e.characterHeight, e.bold));
       }
       QCOMPARE(Form2->palette().color(Form2->backgroundRole()), Form2->palette().color(QPalette::Button));
       const QLabel* link = Form2->Label2;
