@@ -70,8 +70,8 @@ inline Byte SmallVowel(Byte b) {
 // LetterValue of a small letter: its index b - 0xE0, modulo 8, plus 1.
 inline Byte AlphabetValue(Byte b) { return static_cast<Byte>((b & 7) + 1); }
 
-// The four sums, each as the value of a byte by arithmetic (Fast, right for
-// every byte but OtherHigh ones where otherHighCounts) and by table.
+// The four sums as values of a byte: Fast by arithmetic, right for every
+// byte except, where otherHighCounts, the OtherHigh ones; table for all.
 struct LetterValues {
   static Byte Fast(Byte b) { return (Small(b) & AlphabetValue(b)) | (1 & (Capital(b) | Latin(b) | Yo(b))); }
   static constexpr bool otherHighCounts = true;
