@@ -1,7 +1,7 @@
-// The Result command of the main window (offscreen), the result listing and
-// the report writing with nine interpretation texts of 1 KB, 100 KB and 10 MB
-// each, beside showing the same text in a plain text box, copying it and
-// writing it, and how their time grows with the texts.
+// The Result and Save-as commands of the main window (offscreen), the result
+// listing and the report writing with nine interpretation texts of 1 KB,
+// 100 KB and 10 MB each, beside showing the same text in a plain text box,
+// copying it and writing it, and how their time grows with the texts.
 //   result_bench [--smoke] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -153,27 +153,44 @@ int main(int argc, char** argv) {
       if (smoke) b->Iterations(1);
     };
     // The window reads the program-wide table, filled for each benchmark
-    // before its timing starts.
+    // before its timing starts, and then prepare runs, untimed too. A
+    // benchmark of no fixed size counts the bytes of the file it wrote.
     const auto addWindow = [smoke](const std::string& benchmark, std::size_t bytes, const NumberTextTable& texts,
-                                   auto work) {
-      auto* b = benchmark::RegisterBenchmark(benchmark.c_str(), [bytes, texts, work](benchmark::State& state) {
-        NumberTexts = texts;
-        for (auto _ : state) {
-          work();
-          QApplication::processEvents();  // the box drawn
-        }
-        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-      });
+                                   auto prepare, auto work, fs::path written = {}) {
+      auto* b = benchmark::RegisterBenchmark(
+          benchmark.c_str(), [bytes, texts, prepare, work, written](benchmark::State& state) {
+            NumberTexts = texts;
+            prepare();
+            for (auto _ : state) {
+              work();
+              QApplication::processEvents();  // the window drawn
+            }
+            const std::size_t size = written.empty() ? bytes : fs::file_size(written);
+            state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+          });
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (smoke) b->Iterations(1);
     };
-    addWindow("ResultCommand" + name, listingBytes, texts, [&windows] { windows.form.Button2Click(); });
-    addWindow("ShowText" + name, listingBytes, texts, [&windows, boxText = BoxText(listing)] {
+    const auto nothing = [] {};
+    const auto result = [&windows] {
+      windows.form.Button2Click();
+      QApplication::processEvents();
+    };
+    addWindow("ResultCommand" + name, listingBytes, texts, nothing, result);
+    addWindow("ShowText" + name, listingBytes, texts, nothing, [&windows, boxText = BoxText(listing)] {
       windows.plain.setPlainText(boxText);
       QTextCursor cursor = windows.plain.textCursor();
       cursor.movePosition(QTextCursor::Start);
       windows.plain.setTextCursor(cursor);
     });
+    // Save as, after a Result with these texts: the dialog answers with the
+    // file's name, and yes when asked to replace it.
+    const fs::path saved = folder.path / ("saved-" + name + ".html");
+    addWindow("SaveCommand" + name, 0, texts, result, [&windows, saved] {
+      windows.dialogs.nextSaveFileNames.push_back(QString::fromStdString(saved.string()));
+      if (fs::exists(saved)) windows.dialogs.nextOverwriteAnswers.push_back(true);
+      windows.form.Button3Click();
+    }, saved);
     add("ResultListing" + name, listingBytes, [texts] {
       benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate));
     });
@@ -183,6 +200,7 @@ int main(int argc, char** argv) {
     });
     add("WriteBytes" + name, report.size(), [report, path] { WriteBytes(path, report); });
     comparisons.push_back({"ResultCommand" + name, "ShowText" + name});
+    comparisons.push_back({"SaveCommand" + name, "WriteBytes" + name});
     comparisons.push_back({"ResultListing" + name, "CopyTexts" + name});
     comparisons.push_back({"Report" + name, "WriteBytes" + name});
   }
@@ -200,7 +218,8 @@ int main(int argc, char** argv) {
     return found == throughputs->end() ? 0.0 : found->second;  // 0 when filtered out
   };
   const std::pair<std::string, std::string> growths[] = {
-      {"ResultCommand", "ShowText"}, {"ResultListing", "CopyTexts"}, {"Report", "WriteBytes"}};
+      {"ResultCommand", "ShowText"}, {"SaveCommand", "WriteBytes"}, {"ResultListing", "CopyTexts"},
+      {"Report", "WriteBytes"}};
   for (const auto& [subject, floor] : growths) {
     for (std::size_t i = 0; i + 1 < std::size(sizes); ++i) {
       const auto growth = [&](const std::string& name) {

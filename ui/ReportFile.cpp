@@ -18,9 +18,12 @@ QStringList DisplayLines(QPlainTextEdit& box) {
     // The box lays out only the blocks in view; the others on demand.
     if (layout) layout->ensureBlockLayout(block);
     const QTextLayout* text = block.layout();
+    // Taken once: block.text() copies the whole paragraph each time, which
+    // for a long text and its many display lines would be quadratic.
+    const QString blockText = block.text();
     for (int i = 0; i < text->lineCount(); ++i) {
       const QTextLine line = text->lineAt(i);
-      lines << block.text().mid(line.textStart(), line.textLength());
+      lines << blockText.mid(line.textStart(), line.textLength());
     }
   }
   if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
