@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,15 +154,21 @@ int main(int argc, char** argv) {
       if (smoke) b->Iterations(1);
     };
     // The window reads the program-wide table, filled for each benchmark
-    // before its timing starts, and then prepare runs, untimed too. A
-    // benchmark of no fixed size counts the bytes of the file it wrote.
+    // before its timing starts. A prepare step, if any, runs before each
+    // iteration with the timing paused. A benchmark of no fixed size counts
+    // the bytes of the file it wrote.
+    using Step = std::function<void()>;
     const auto addWindow = [smoke](const std::string& benchmark, std::size_t bytes, const NumberTextTable& texts,
-                                   auto prepare, auto work, fs::path written = {}) {
+                                   Step prepare, Step work, fs::path written = {}) {
       auto* b = benchmark::RegisterBenchmark(
           benchmark.c_str(), [bytes, texts, prepare, work, written](benchmark::State& state) {
             NumberTexts = texts;
-            prepare();
             for (auto _ : state) {
+              if (prepare) {
+                state.PauseTiming();
+                prepare();
+                state.ResumeTiming();
+              }
               work();
               QApplication::processEvents();  // the window drawn
             }
@@ -171,22 +178,22 @@ int main(int argc, char** argv) {
       b->Unit(benchmark::kMillisecond)->UseRealTime();
       if (smoke) b->Iterations(1);
     };
-    const auto nothing = [] {};
-    const auto result = [&windows] {
-      windows.form.Button2Click();
-      QApplication::processEvents();
-    };
-    addWindow("ResultCommand" + name, listingBytes, texts, nothing, result);
-    addWindow("ShowText" + name, listingBytes, texts, nothing, [&windows, boxText = BoxText(listing)] {
+    const Step result = [&windows] { windows.form.Button2Click(); };
+    addWindow("ResultCommand" + name, listingBytes, texts, nullptr, result);
+    addWindow("ShowText" + name, listingBytes, texts, nullptr, [&windows, boxText = BoxText(listing)] {
       windows.plain.setPlainText(boxText);
       QTextCursor cursor = windows.plain.textCursor();
       cursor.movePosition(QTextCursor::Start);
       windows.plain.setTextCursor(cursor);
     });
-    // Save as, after a Result with these texts: the dialog answers with the
-    // file's name, and yes when asked to replace it.
+    // Save as, each time right after a Result with these texts, drawn: the
+    // dialog answers with the file's name, and yes when asked to replace it.
     const fs::path saved = folder.path / ("saved-" + name + ".html");
-    addWindow("SaveCommand" + name, 0, texts, result, [&windows, saved] {
+    const Step resultDrawn = [result] {
+      result();
+      QApplication::processEvents();
+    };
+    addWindow("SaveCommand" + name, 0, texts, resultDrawn, [&windows, saved] {
       windows.dialogs.nextSaveFileNames.push_back(QString::fromStdString(saved.string()));
       if (fs::exists(saved)) windows.dialogs.nextOverwriteAnswers.push_back(true);
       windows.form.Button3Click();
