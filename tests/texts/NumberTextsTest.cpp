@@ -147,10 +147,25 @@ TEST_F(NumberTextsFile, FailuresGiveTheirFileError) {
 
 TEST_F(NumberTextsFile, TooManyOpenFiles) {
   const fs::path path = Write("shifr.dat", "A");
+  // Only the load runs without free descriptors. The sanitizer build's type
+  // checks need a descriptor the first time they meet a type, so a failing
+  // load with descriptors to spare first meets the error types, and the
+  // limit is restored before anything else is done with the error.
   const auto loadWithoutFreeDescriptors = [&] {
-    const rlimit none{0, 0};
+    LoadError(folder_ / "missing.dat");
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit none{0, limit.rlim_max};
+    NumberTextTable table;
     ::setrlimit(RLIMIT_NOFILE, &none);
-    std::exit(LoadError(path));
+    try {
+      LoadNumberTextsFile(path, table);
+    } catch (const FileError& error) {
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+      std::exit(error.Code());
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::exit(0);
   };
   EXPECT_EXIT(loadWithoutFreeDescriptors(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
 }
