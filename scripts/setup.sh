@@ -10,6 +10,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  # fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zirvelon and runs every test: the whole
 # suite in the normal build, then once more in the sanitizer build
-# (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer).
+# (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer), then each
+# fuzz target for a few seconds (build-fuzz/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -13,3 +14,6 @@ cd "$here"
 cmake --preset asan >/dev/null
 cmake --build --preset asan --parallel
 ctest --preset asan --parallel "$(nproc)"
+
+echo "Fuzz targets (build-fuzz):"
+"$here/scripts/fuzz.sh"
