@@ -1,0 +1,240 @@
+#include "output/SafeFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
+#include "texts/FileError.h"
+
+namespace zirvelon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void PutFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+fs::perms PermissionsOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
+
+const std::string kEarlier = "earlier report\r\n";
+const std::string kReport = "<html> <head> </head><body>\r\n</body></html>\r\n";
+
+// A fresh folder for each test, removed afterwards.
+class SafeFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "zirvelon-safefile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Writes and expects the error code, or 0 for success.
+  static int SaveAndTellCode(const fs::path& target, const std::string& bytes) {
+    try {
+      WriteFileSafely(target, bytes);
+      return 0;
+    } catch (const FileError& error) {
+      return error.Code();
+    }
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SafeFile, CreatesANewFile) {
+  const fs::path target = folder_ / "отчет.html";
+  WriteFileSafely(target, kReport);
+  EXPECT_EQ(ReadFile(target), kReport);
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"отчет.html"});
+}
+
+TEST_F(SafeFile, ReplacesAnEarlierFileAndKeepsItsPermissions) {
+  const fs::path target = folder_ / "report.html";
+  PutFile(target, std::string(10000, 'x'));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  WriteFileSafely(target, kReport);
+  EXPECT_EQ(ReadFile(target), kReport);
+  EXPECT_EQ(PermissionsOf(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"report.html"});
+  WriteFileSafely(target, "");
+  EXPECT_EQ(ReadFile(target), "");
+}
+
+TEST_F(SafeFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
+  fs::create_directory(folder_ / "real");
+  PutFile(folder_ / "real" / "report.html", kEarlier);
+  fs::create_symlink("real/report.html", folder_ / "step");
+  fs::create_symlink("step", folder_ / "link.html");  // a chain of two links
+  fs::create_symlink(folder_ / "real" / "new.html", folder_ / "dangling.html");
+
+  WriteFileSafely(folder_ / "link.html", kReport);
+  WriteFileSafely(folder_ / "dangling.html", kReport);
+
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.html"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "step"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.html"));
+  EXPECT_EQ(ReadFile(folder_ / "real" / "report.html"), kReport);
+  EXPECT_EQ(ReadFile(folder_ / "real" / "new.html"), kReport);
+  EXPECT_EQ(NamesIn(folder_ / "real"), (std::set<std::string>{"new.html", "report.html"}));
+}
+
+TEST_F(SafeFile, FaultsLeaveTheEarlierFileAndNoTemporaryFile) {
+  const struct {
+    const char* title;
+    std::function<fs::path(const fs::path&)> prepare;  // returns the target
+    int code;
+    const char* message;
+  } cases[] = {
+      {"a file without write permission, even for root",
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         fs::permissions(folder / "report.html", fs::perms::owner_read | fs::perms::group_read);
+         return folder / "report.html";
+       },
+       5, "File access denied"},
+      {"a folder of that name",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "report.html");
+         PutFile(folder / "report.html" / "inside", kEarlier);
+         return folder / "report.html";
+       },
+       5, "File access denied"},
+      {"a pipe of that name",
+       [](const fs::path& folder) {
+         mkfifo((folder / "report.html").c_str(), 0644);
+         return folder / "report.html";
+       },
+       5, "File access denied"},
+      {"a missing folder", [](const fs::path& folder) { return folder / "missing" / "report.html"; }, 3,
+       "Invalid filename"},
+      {"a file where a folder belongs",
+       [](const fs::path& folder) {
+         PutFile(folder / "notes.txt", kEarlier);
+         return folder / "notes.txt" / "report.html";
+       },
+       3, "Invalid filename"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = folder_ / std::to_string(++index);
+    fs::create_directory(folder);
+    const fs::path target = c.prepare(folder);
+    const std::set<std::string> before = NamesIn(folder);
+    try {
+      WriteFileSafely(target, kReport);
+      ADD_FAILURE() << c.title << ": no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Code(), c.code) << c.title;
+      EXPECT_STREQ(error.what(), c.message) << c.title;
+    }
+    EXPECT_EQ(NamesIn(folder), before) << c.title;
+    if (fs::is_regular_file(folder / "report.html")) {
+      EXPECT_EQ(ReadFile(folder / "report.html"), kEarlier) << c.title;
+    }
+    if (fs::is_directory(folder / "report.html")) {
+      EXPECT_EQ(ReadFile(folder / "report.html" / "inside"), kEarlier) << c.title;
+    }
+  }
+}
+
+TEST_F(SafeFile, ReadOnlyFileKeepsItsPermissions) {
+  const fs::path target = folder_ / "report.html";
+  PutFile(target, kEarlier);
+  fs::permissions(target, fs::perms::owner_read);
+  EXPECT_EQ(SaveAndTellCode(target, kReport), 5);
+  EXPECT_EQ(PermissionsOf(target), fs::perms::owner_read);
+  EXPECT_EQ(ReadFile(target), kEarlier);
+}
+
+// The process may write no file beyond 4 KiB, so the report fails part way
+// as on a full disk; writing past the limit then fails instead of raising
+// SIGXFSZ.
+TEST_F(SafeFile, FileSizeLimitReportsDiskFull) {
+  const fs::path target = folder_ / "report.html";
+  PutFile(target, kEarlier);
+  const std::string big(64 * 1024, 'r');
+  EXPECT_EXIT(
+      {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveAndTellCode(target, big));
+      },
+      ::testing::ExitedWithCode(101), "");
+  EXPECT_EQ(ReadFile(target), kEarlier);
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"report.html"});
+}
+
+#ifdef __linux__
+// A really full file system: a 64 KiB tmpfs, mounted in a private mount
+// namespace of a child process, so that it vanishes with the child. Needs
+// the right to mount, and is skipped without it.
+TEST_F(SafeFile, FullFileSystemReportsDiskFull) {
+  enum Outcome { kIntact = 0, kTouched = 1, kOtherError = 2, kCannotMount = 3 };
+  const fs::path disk = folder_ / "disk";
+  fs::create_directory(disk);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      _exit(kCannotMount);
+    }
+    PutFile(disk / "report.html", kEarlier);
+    std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");  // fills the disk to its last byte
+    const std::string block(512, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+    if (SaveAndTellCode(disk / "report.html", std::string(8192, 'r')) != 101) _exit(kOtherError);
+    const bool intact = ReadFile(disk / "report.html") == kEarlier &&
+                        NamesIn(disk) == std::set<std::string>{"filler", "report.html"};
+    _exit(intact ? kIntact : kTouched);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "no right to mount a tmpfs";
+  EXPECT_EQ(WEXITSTATUS(status), kIntact);
+  EXPECT_TRUE(NamesIn(disk).empty());  // the mount went with the child
+}
+#endif
+
+}  // namespace
+}  // namespace zirvelon

@@ -1,0 +1,72 @@
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "texts/FileError.h"
+
+namespace zirvelon::ui {
+namespace {
+
+DialogScript* script = nullptr;
+
+}  // namespace
+
+DialogScript::DialogScript() { script = this; }
+DialogScript::~DialogScript() { script = nullptr; }
+
+void ShowError(QWidget* parent, const QString& message) {
+  const QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
+  if (script) {
+    script->errors << text;
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter) {
+  if (script) {
+    script->saveFilters << filter;
+    if (script->nextSaveFileNames.empty() || !script->nextSaveFileNames.front()) {
+      if (!script->nextSaveFileNames.empty()) script->nextSaveFileNames.pop_front();
+      return std::nullopt;
+    }
+    const QString name = *script->nextSaveFileNames.front();
+    script->nextSaveFileNames.pop_front();
+    return name;
+  }
+  QFileDialog dialog(parent, QString(), QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the caller asks about the final name
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+bool ConfirmOverwrite(QWidget* parent, const QString& path) {
+  if (script) {
+    script->overwriteQuestions << path;
+    if (script->nextOverwriteAnswers.empty()) return false;
+    const bool answer = script->nextOverwriteAnswers.front();
+    script->nextOverwriteAnswers.pop_front();
+    return answer;
+  }
+  const QString text = QStringLiteral("Файл «%1» уже существует.\nЗаменить его?").arg(path);
+  return QMessageBox::question(parent, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void OpenUrl(const QUrl& url) {
+  if (script) {
+    script->openedUrls << url;
+    return;
+  }
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace zirvelon::ui

@@ -1,0 +1,49 @@
+// The program's modal questions and messages, and the desktop's URL opener,
+// behind one seam: while a DialogScript exists, they take their answers from
+// it and record what was asked instead of showing anything, so tests never
+// block.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <optional>
+
+class QWidget;
+
+namespace zirvelon::ui {
+
+// The application's default error display: a modal box captioned with the
+// application title, the stop icon and one OK; the text is the message with
+// a full stop added by the program's rule.
+void ShowError(QWidget* parent, const QString& message);
+
+// A save-file dialog with the given name filter; nothing when cancelled.
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter);
+
+// Asks whether an existing file may be replaced.
+bool ConfirmOverwrite(QWidget* parent, const QString& path);
+
+// Asks the desktop to open a web address; the outcome is not reported.
+void OpenUrl(const QUrl& url);
+
+struct DialogScript {
+  DialogScript();
+  ~DialogScript();
+  DialogScript(const DialogScript&) = delete;
+  DialogScript& operator=(const DialogScript&) = delete;
+
+  // Answers, taken from the front; an empty queue answers "cancel" / "no".
+  std::deque<std::optional<QString>> nextSaveFileNames;
+  std::deque<bool> nextOverwriteAnswers;
+
+  // What was asked or shown.
+  QStringList errors;           // error box texts, full stop included
+  QStringList saveFilters;      // filter of each save dialog
+  QStringList overwriteQuestions;  // path of each question
+  QList<QUrl> openedUrls;
+};
+
+}  // namespace zirvelon::ui
