@@ -1,13 +1,17 @@
-// Fuzzes the reader of "shifr.dat": every input is read whole, in two pieces,
-// with its LF line ends turned into CR LF and cut short by a failing read,
-// and each table must hold what the file format promises.
+// Fuzzes the reader of "shifr.dat": every input is loaded from a file, read
+// whole, in two pieces, with its LF line ends turned into CR LF and cut short
+// by a failing read, and each table must hold what the file format promises.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
 #include "texts/NumberTexts.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,27 @@ NumberTextTable ReadLineByLine(std::string_view file) {
   return table;
 }
 
+// A folder of this process's own, removed when the run ends.
+struct Folder {
+  Folder() { std::filesystem::create_directories(path); }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("zirvelon-fuzz-" + std::to_string(::getpid()));
+};
+
+// The input loaded as the file "shifr.dat".
+NumberTextTable Load(std::string_view file) {
+  static const Folder folder;
+  const std::filesystem::path path = folder.path / "shifr.dat";
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(file.data(), static_cast<std::streamsize>(file.size()));
+  NumberTextTable table;
+  zirvelon::LoadNumberTextsFile(path, table);
+  return table;
+}
+
 std::string WithCrLf(std::string_view file) {
   std::string out;
   for (char byte : file) {
@@ -70,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(filled <= NumberTextTable::kCount);
 
   FUZZ_CHECK(SameEntries(table, ReadLineByLine(file)));
+  FUZZ_CHECK(SameEntries(table, Load(file)));
   FUZZ_CHECK(SameEntries(table, Read(WithCrLf(file))));
 
   // In two pieces, split where the first byte says.

@@ -109,7 +109,7 @@ void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& tab
   NumberTextsReader reader(table, size);
   std::uintmax_t left = size;
   try {
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::uintmax_t>(size, 1, 1 << 20)));
     while (left > 0 && !reader.Done()) {
       const std::size_t count =
           std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), left)), file.get());
