@@ -6,7 +6,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 cd "$here/build/bin"
-if [ -x ./zirvelon ]; then
-  exec ./zirvelon
-fi
-echo "The core is built; the Zirvelon window is not built yet."
+exec ./zirvelon

@@ -10,6 +10,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  dbus at-spi2-core python3-pyatspi
   chromium
   # fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)
   clang-14 libclang-rt-14-dev

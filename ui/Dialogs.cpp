@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "texts/FileError.h"
@@ -11,6 +12,8 @@ namespace zirvelon::ui {
 namespace {
 
 DialogScript* script = nullptr;
+
+constexpr int kMinimumBoxWidth = 240;
 
 }  // namespace
 
@@ -24,6 +27,12 @@ void ShowError(QWidget* parent, const QString& message) {
     return;
   }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+  // Qt fits the box to a short text so tightly that the window manager has
+  // to shorten the caption beside its frame buttons; a blank row of the
+  // box's own grid keeps it wide enough.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(kMinimumBoxWidth, 0), grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.exec();
 }
 

@@ -1,0 +1,18 @@
+// Program start: the application object and its title, the main window, the
+// message loop until the main window closes.
+#include <QApplication>
+
+#include "ui/Resources.h"
+#include "ui/Unit1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  // The title captions every message box. It is the application's name, not
+  // its display name: Qt would append a display name to every window title.
+  QApplication::setApplicationName(QStringLiteral("Zirvelon"));
+  QApplication::setWindowIcon(zirvelon::ui::ApplicationIcon());
+
+  zirvelon::ui::TForm1 Form1;
+  Form1.show();
+  return application.exec();
+}

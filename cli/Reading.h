@@ -1,0 +1,47 @@
+// One reading for the command line: the listing that the window shows for
+// the same inputs, and its forms on standard output.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QTime>
+#include <string>
+#include <string_view>
+
+#include "cli/Input.h"
+#include "output/ResultListing.h"
+#include "ui/RegionalSettings.h"
+
+namespace zirvelon::cli {
+
+// The data as the window's fields and picker would hold them: without a
+// birth date the picker stands on today, which the listing counts as no
+// birth date.
+PersonalData PersonalDataOf(const PersonInput& person, Date today);
+
+ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts,
+                         const ui::RegionalSettings& regional);
+
+// The listing lines in UTF-8, each followed by a line feed.
+QByteArray ListingText(const ResultListing& listing);
+
+// The inputs, today, the four numbers (null for a block that the listing
+// has not) and the listing lines.
+QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing);
+
+// The object on one line, followed by a line feed.
+QByteArray JsonLine(const QJsonObject& object);
+
+// The bytes of the HTML report that the window writes when this reading is
+// saved at the time now on today: one report line for each listing line.
+std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
+                      const ui::RegionalSettings& regional);
+
+// The report's file name for a row of a list: the row number, with leading
+// zeros to the width of the last row's number, a hyphen and the surname
+// ("007-Петров.html"); just the number when the surname is empty. Characters
+// that a file name cannot hold on common systems become "_".
+QString ReportFileName(int row, int lastRow, std::string_view surname);
+
+}  // namespace zirvelon::cli

@@ -1,0 +1,84 @@
+#include "cli/PeopleList.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/TestText.h"
+
+namespace zirvelon::cli {
+namespace {
+
+using namespace std::chrono;
+using testing::W;
+
+TEST(PeopleList, ColumnsInAnyOrderAndCase) {
+  const PeopleList list = ReadPeopleList(
+      "Birth, NICKNAME ,patronymic,First,surname\n"
+      "1980-03-15,Ваня,Сергеевич,Иван,Петров\n"
+      ",,,Анна,\n");
+  ASSERT_EQ(list.entries.size(), 2u);
+  const PersonInput& ivan = list.entries[0].person;
+  EXPECT_EQ(list.entries[0].row, 2);
+  EXPECT_EQ(ivan.surname, W("Петров"));
+  EXPECT_EQ(ivan.first, W("Иван"));
+  EXPECT_EQ(ivan.patronymic, W("Сергеевич"));
+  EXPECT_EQ(ivan.nickname, W("Ваня"));
+  EXPECT_EQ(ivan.birth, 1980y / March / 15);
+  EXPECT_EQ(list.entries[1].row, 3);
+  EXPECT_EQ(list.entries[1].person.first, W("Анна"));
+  EXPECT_EQ(list.entries[1].person.birth, std::nullopt);
+  EXPECT_TRUE(list.ignoredColumns.empty());
+}
+
+TEST(PeopleList, MissingColumnsAreEmptyAndOthersIgnored) {
+  const PeopleList list = ReadPeopleList("first,note,e-mail\nИван,\"a, b\nc\",x@example.org\n");
+  ASSERT_EQ(list.entries.size(), 1u);
+  const PersonInput& person = list.entries[0].person;
+  EXPECT_EQ(person.first, W("Иван"));
+  EXPECT_EQ(person.surname, "");
+  EXPECT_EQ(person.patronymic, "");
+  EXPECT_EQ(person.nickname, "");
+  EXPECT_EQ(person.birth, std::nullopt);
+  EXPECT_EQ(list.ignoredColumns, (std::vector<std::string>{"note", "e-mail"}));
+}
+
+TEST(PeopleList, HeaderAloneIsAnEmptyList) {
+  EXPECT_TRUE(ReadPeopleList("surname,first\r\n").entries.empty());
+}
+
+struct ListFault {
+  const char* title;
+  std::string_view csv;
+  std::string message;
+};
+
+class PeopleListRefuses : public ::testing::TestWithParam<ListFault> {};
+
+TEST_P(PeopleListRefuses, NamingRowAndColumn) {
+  const ListFault& c = GetParam();
+  try {
+    ReadPeopleList(c.csv);
+    FAIL() << "no error";
+  } catch (const InputError& error) {
+    EXPECT_EQ(error.what(), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PeopleList, PeopleListRefuses,
+    ::testing::Values(
+        ListFault{"bad_date_after_a_two_line_row", "first,note,birth\nА,\"x\ny\",\nБ,,1980-13-45\n",
+                  "row 3 (line 4), column birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD"},
+        ListFault{"line_break_in_a_name", "surname,first\n\"Петров\",\"Иван\nСергеевич\"\n",
+                  "row 2 (line 2), column first: a name cannot hold a line break"},
+        ListFault{"too_few_fields", "surname,first\nПетров\n", "row 2 (line 2) has 1 field, the header 2 fields"},
+        ListFault{"too_many_fields", "surname\nПетров,Иван\n", "row 2 (line 2) has 2 fields, the header 1 field"},
+        ListFault{"column_twice", "first,First\n", "row 1 (line 1): the column first is named twice"},
+        ListFault{"no_known_column", "name;birthday\nИван;1980-03-15\n",
+                  "row 1 (line 1): the header names none of the columns surname, first, patronymic, nickname, birth"},
+        ListFault{"syntax", "first\n\"Иван\n", "line 2: a quoted field without its closing quote"},
+        ListFault{"empty_file", "", "no header row"},
+        ListFault{"only_a_byte_order_mark", "\xEF\xBB\xBF", "no header row"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+}  // namespace
+}  // namespace zirvelon::cli

@@ -1,0 +1,506 @@
+// zirvelon-cli run end to end: its listings, JSON, reports and lists, and
+// the message and exit code of every failure. The program runs under a
+// fixed LC_ALL, so the regional formats do not depend on the machine.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "engine/Cp1251.h"
+#include "output/Report.h"
+#include "output/ResultListing.h"
+#include "tests/TestText.h"
+#include "texts/NumberTexts.h"
+
+namespace zirvelon {
+namespace {
+
+using namespace std::chrono;
+using testing::W;
+
+constexpr char kRussian[] = "ru_RU.UTF-8";
+const QString kTexts = ZIRVELON_DELIVERED_TEXTS;
+
+struct Result {
+  int code = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+struct RunSettings {
+  QString locale = kRussian;
+  QString workingFolder;
+  QString stdoutFile;
+};
+
+Result RunProgram(const QString& program, const QStringList& arguments, const RunSettings& settings = {}) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LC_ALL", settings.locale);
+  process.setProcessEnvironment(environment);
+  if (!settings.workingFolder.isEmpty()) process.setWorkingDirectory(settings.workingFolder);
+  if (!settings.stdoutFile.isEmpty()) process.setStandardOutputFile(settings.stdoutFile);
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
+  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+Result Cli(const QStringList& arguments, const RunSettings& settings = {}) {
+  return RunProgram(ZIRVELON_CLI, arguments, settings);
+}
+
+// With the delivered interpretation texts.
+Result CliWithTexts(const QStringList& arguments, const RunSettings& settings = {}) {
+  return Cli(QStringList{"--texts", kTexts} + arguments, settings);
+}
+
+const NumberTextTable& DeliveredTexts() {
+  static const NumberTextTable texts = [] {
+    NumberTextTable table;
+    LoadNumberTextsFile(kTexts.toStdString(), table);
+    return table;
+  }();
+  return texts;
+}
+
+// A block of the listing in UTF-8: heading with the number, empty line,
+// the number's text, empty line.
+std::vector<std::string> Block(const std::string& heading, int number) {
+  return {heading + std::to_string(number), "", Cp1251ToUtf8(DeliveredTexts().Entry(number)), ""};
+}
+
+QByteArray Lines(std::initializer_list<std::vector<std::string>> parts) {
+  QByteArray text;
+  for (const auto& part : parts) {
+    for (const std::string& line : part) text += QByteArray::fromStdString(line) + '\n';
+  }
+  return text;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QJsonObject JsonOf(const QByteArray& line) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+  return document.object();
+}
+
+// Test cases print as their titles.
+template <typename Case>
+  requires requires(const Case& c) { c.title; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.title;
+}
+
+const QStringList kPetrov = {"--surname", "Петров", "--first", "Иван", "--patronymic", "Сергеевич",
+                             "--birth", "1980-03-15", "--today", "2026-12-22"};
+
+// Listings
+
+struct ListingCase {
+  const char* title;
+  QStringList arguments;
+  QByteArray expected;
+  QString locale = kRussian;
+};
+
+class CliListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(CliListing, PrintsTheWindowsLines) {
+  const ListingCase& c = GetParam();
+  const Result result = CliWithTexts(c.arguments, {c.locale, {}, {}});
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.toStdString(), c.expected.toStdString());
+}
+
+const std::vector<std::string> kIvanBlocks[] = {Block("Число вашего имени ", 2),
+                                                Block("Число вашего внутреннего я ", 1),
+                                                Block("Число вашей личности ", 9)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliListing,
+    ::testing::Values(
+        ListingCase{"first_name_only",
+                    {"--first", "Иван", "--today", "2026-12-22"},
+                    Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
+        ListingCase{"birth_equal_to_today_is_not_entered",
+                    {"--first", "Иван", "--birth", "2026-12-22", "--today", "2026-12-22"},
+                    Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
+        ListingCase{"petrov", kPetrov,
+                    Lines({{"Петров", "Иван", "Сергеевич", "1980-03-15"}, Block("Число вашего имени ", 4),
+                           Block("Число вашего дня рождения ", 9), Block("Число вашего внутреннего я ", 6),
+                           Block("Число вашей личности ", 5)})},
+        ListingCase{"nothing", {"--today", "2026-12-22"}, ""},
+        ListingCase{"birth_date_only",
+                    {"--birth", "1926-12-22", "--today", "2026-12-22"},
+                    Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
+        // The short date format of en_US writes two-digit years: a century
+        // before today reads as today, so no birth date is entered.
+        ListingCase{"two_digit_years_hide_a_century",
+                    {"--birth", "1926-12-22", "--today", "2026-12-22"}, "", "en_US.UTF-8"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+// JSON
+
+struct JsonCase {
+  const char* title;
+  QStringList arguments;
+  QJsonValue name, birthDate, innerSelf, personality;
+};
+
+class CliJson : public ::testing::TestWithParam<JsonCase> {};
+
+TEST_P(CliJson, NumbersAndNullForAnAbsentBlock) {
+  const JsonCase& c = GetParam();
+  const Result result = CliWithTexts(c.arguments + QStringList{"--json"});
+  ASSERT_EQ(result.code, 0) << result.err.toStdString();
+  ASSERT_TRUE(result.out.endsWith('\n'));
+  EXPECT_EQ(result.out.count('\n'), 1);
+  const QJsonObject numbers = JsonOf(result.out)["numbers"].toObject();
+  EXPECT_EQ(numbers, (QJsonObject{{"name", c.name},
+                                  {"birthDate", c.birthDate},
+                                  {"innerSelf", c.innerSelf},
+                                  {"personality", c.personality}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliJson,
+    ::testing::Values(JsonCase{"petrov", kPetrov, 4, 9, 6, 5},
+                      JsonCase{"first_name_only", {"--first", "Иван", "--today", "2026-12-22"}, 2, {}, 1, 9},
+                      JsonCase{"nothing", {"--today", "2026-12-22"}, {}, {}, {}, {}},
+                      JsonCase{"blanks_count_for_nothing",
+                               {"--surname", "   ", "--birth", "2000-01-01", "--today", "2026-12-22"}, 0, 4, 0, 0}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST(CliJson, InputsAndTheListing) {
+  const Result json = CliWithTexts(kPetrov + QStringList{"--json"});
+  const Result plain = CliWithTexts(kPetrov);
+  ASSERT_EQ(json.code, 0);
+  QJsonObject object = JsonOf(json.out);
+  QStringList listing;
+  for (const QJsonValue& line : object.take("listing").toArray()) listing << line.toString() + '\n';
+  EXPECT_EQ(listing.join("").toUtf8(), plain.out);
+  object.remove("numbers");
+  EXPECT_EQ(object, (QJsonObject{{"surname", "Петров"},
+                                 {"first", "Иван"},
+                                 {"patronymic", "Сергеевич"},
+                                 {"nickname", ""},
+                                 {"birth", "1980-03-15"},
+                                 {"today", "2026-12-22"}}));
+
+  const QJsonObject noBirth = JsonOf(CliWithTexts({"--first", "Иван", "--json"}).out);
+  EXPECT_TRUE(noBirth["birth"].isNull());
+  EXPECT_EQ(noBirth["listing"].toArray().size(), 13);
+}
+
+// Reports
+
+// The report's analysis time, the one thing that the clock decides.
+QByteArray TimeOf(const QByteArray& report) {
+  const QByteArray mark = QByteArray::fromStdString(W(" года<br>Время: "));
+  const qsizetype start = report.indexOf(mark) + mark.size();
+  const qsizetype end = report.indexOf("<br><hr>", start);
+  return start < mark.size() || end < 0 ? QByteArray() : report.mid(start, end - start);
+}
+
+struct ReportCase {
+  const char* title;
+  QStringList arguments;
+  PersonalData person;       // the same inputs for the core writer
+  std::string birthDateText;  // the picker's date as short date text
+};
+
+class CliReport : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(CliReport, HasTheCoreWritersBytes) {
+  const ReportCase& c = GetParam();
+  QTemporaryDir folder;
+  const QString path = folder.filePath("отчёт.html");
+  const Result result = CliWithTexts(c.arguments + QStringList{"--today", "2024-06-07", "--report", path});
+  ASSERT_EQ(result.code, 0) << result.err.toStdString();
+  EXPECT_EQ(result.out, "");  // the report takes the place of the listing
+  const QByteArray report = ReadFile(path);
+  const QByteArray time = TimeOf(report);
+  ASSERT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(QString::fromLatin1(time)).hasMatch())
+      << time.toStdString();
+
+  const Date today = 2024y / June / 7;
+  const ShortDateFormatter shortDate = [](Date date) { return FormatDate("dd.mm.yyyy", date); };
+  const ReportContent content{c.person.firstName,
+                              c.person.secondName,
+                              c.person.famelie,
+                              c.person.psevdo,
+                              c.birthDateText,
+                              W("пятница 7, июнь 2024"),
+                              time.toStdString(),
+                              "2024",
+                              BuildResultListing(c.person, today, DeliveredTexts(), shortDate).lines};
+  EXPECT_EQ(report.toStdString(), BuildReport(content));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliReport,
+    ::testing::Values(
+        ReportCase{"worked_example",
+                   {"--first", "Иван", "--patronymic", "Петрович", "--surname", "Сидоров", "--nickname", "Ваня",
+                    "--birth", "1985-03-15"},
+                   {W("Иван"), W("Петрович"), W("Сидоров"), W("Ваня"), 1985y / March / 15},
+                   "15.03.1985"},
+        // Without a birth date the window's picker stands on today.
+        ReportCase{"nothing", {}, {"", "", "", "", 2024y / June / 7}, "07.06.2024"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST(CliReport, WithJsonPrintsTheObjectToo) {
+  QTemporaryDir folder;
+  const Result result = CliWithTexts(kPetrov + QStringList{"--json", "--report", folder.filePath("r.html")});
+  ASSERT_EQ(result.code, 0);
+  EXPECT_EQ(JsonOf(result.out)["numbers"].toObject()["name"], 4);
+  EXPECT_TRUE(QFile::exists(folder.filePath("r.html")));
+}
+
+// Lists
+
+// Quoted fields with commas, doubled quotes and line breaks (in a column
+// that the program ignores), CR LF and LF, a byte-order mark, columns in
+// another order and two columns missing.
+const QByteArray kList =
+    "\xEF\xBB\xBF"
+    "Surname,first,note,birth\r\n"
+    "Петров,Иван,\"a note, with a comma\r\nand a second line\",1980-03-15\r\n"
+    "\"Иванова, урождённая Смирнова\",\"Анна \"\"Аня\"\"\",,\n"
+    ",Олег,\"\"\"quoted\"\"\nline\",2001-02-03\n";
+
+struct ListRow {
+  int row;
+  QStringList arguments;  // the same person as options
+  QString reportName;
+};
+
+const std::vector<ListRow> kListRows = {
+    {2, {"--surname", "Петров", "--first", "Иван", "--birth", "1980-03-15"}, "2-Петров.html"},
+    {3, {"--surname", "Иванова, урождённая Смирнова", "--first", "Анна \"Аня\""},
+     "3-Иванова, урождённая Смирнова.html"},
+    {4, {"--first", "Олег", "--birth", "2001-02-03"}, "4.html"},
+};
+
+class CliList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    WriteFile(List(), kList);
+  }
+  QString List() const { return folder_.filePath("list.csv"); }
+  QString Path(const QString& name) const { return folder_.filePath(name); }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(CliList, OneJsonLinePerRowAsForOnePerson) {
+  const Result result = CliWithTexts({"--csv", List(), "--today", "2026-12-22"});
+  ASSERT_EQ(result.code, 0) << result.err.toStdString();
+  EXPECT_EQ(result.err, "zirvelon-cli: the column \"note\" is ignored\n");
+  const QList<QByteArray> lines = result.out.split('\n');
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines.back(), "");
+  for (std::size_t i = 0; i < kListRows.size(); ++i) {
+    QJsonObject object = JsonOf(lines[static_cast<int>(i)]);
+    EXPECT_EQ(object.take("row"), kListRows[i].row);
+    const Result single = CliWithTexts(kListRows[i].arguments + QStringList{"--today", "2026-12-22", "--json"});
+    EXPECT_EQ(object, JsonOf(single.out)) << "row " << kListRows[i].row;
+  }
+}
+
+// The report's bytes without the time of day.
+QByteArray WithoutTime(QByteArray report) { return report.replace(TimeOf(report), ""); }
+
+TEST_F(CliList, OneReportPerRowAsForOnePerson) {
+  const QString reports = Path("reports/june");  // made when missing
+  const Result result = CliWithTexts({"--csv", List(), "--today", "2024-06-07", "--report-dir", reports});
+  ASSERT_EQ(result.code, 0) << result.err.toStdString();
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(QDir(reports).entryList(QDir::Files).size(), 3);
+  for (const ListRow& row : kListRows) {
+    const QString single = Path("single.html");
+    ASSERT_EQ(CliWithTexts(row.arguments + QStringList{"--today", "2024-06-07", "--report", single}).code, 0);
+    EXPECT_EQ(WithoutTime(ReadFile(QDir(reports).filePath(row.reportName))), WithoutTime(ReadFile(single)))
+        << row.reportName.toStdString();
+  }
+}
+
+TEST_F(CliList, ReportsAndJsonTogether) {
+  const Result result = CliWithTexts({"--csv", List(), "--report-dir", Path("out"), "--json"});
+  ASSERT_EQ(result.code, 0);
+  EXPECT_EQ(result.out.count('\n'), 3);
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(CliList, BadDateWritesNothing) {
+  WriteFile(List(), QByteArray(kList).replace("2001-02-03", "1980-13-45"));
+  const Result result = CliWithTexts({"--csv", List(), "--report-dir", Path("out"), "--json"});
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.err.toStdString(),
+            "zirvelon-cli: row 4 (line 5), column birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(QDir(Path("out")).exists());
+}
+
+TEST_F(CliList, StopsAtTheFirstRowThatFails) {
+  const QString reports = Path("out");
+  ASSERT_TRUE(QDir().mkpath(QDir(reports).filePath(kListRows[1].reportName)));  // a folder in the way
+  const Result result = CliWithTexts({"--csv", List(), "--report-dir", reports, "--json"});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: the column \"note\" is ignored\nzirvelon-cli: row 3: " +
+                                          QDir(reports).filePath(kListRows[1].reportName).toStdString() +
+                                          ": File access denied.\n");
+  EXPECT_EQ(result.out.count('\n'), 1);  // row 2 only
+  EXPECT_TRUE(QFile::exists(QDir(reports).filePath(kListRows[0].reportName)));
+  EXPECT_FALSE(QFile::exists(QDir(reports).filePath(kListRows[2].reportName)));
+}
+
+TEST_F(CliList, HeaderOnlyGivesNothing) {
+  WriteFile(List(), "surname,first\r\n");
+  const Result result = CliWithTexts({"--csv", List()});
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+// Failures
+
+struct FailureCase {
+  const char* title;
+  QStringList arguments;  // "@" stands for a fresh temporary folder
+  QByteArray csv;         // written to @/list.csv when not empty
+  int code;
+  std::string message;    // "@" as above
+};
+
+class CliFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailure, MessageAndExitCode) {
+  const FailureCase& c = GetParam();
+  QTemporaryDir folder;
+  const QString at = folder.path();
+  if (!c.csv.isEmpty()) WriteFile(folder.filePath("list.csv"), c.csv);
+  QStringList arguments;
+  for (const QString& argument : c.arguments) arguments << QString(argument).replace("@", at);
+  const Result result = arguments.contains("--texts") ? Cli(arguments) : CliWithTexts(arguments);
+  EXPECT_EQ(result.code, c.code);
+  EXPECT_EQ(result.err.toStdString(), QString::fromStdString(c.message).replace("@", at).toStdString());
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliFailure,
+    ::testing::Values(
+        FailureCase{"impossible_date", {"--birth", "1980-13-45"}, "", 2,
+                    "zirvelon-cli: --birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD\n"},
+        FailureCase{"word_for_a_date", {"--today", "tomorrow"}, "", 2,
+                    "zirvelon-cli: --today: \"tomorrow\" is not a date of the form YYYY-MM-DD\n"},
+        FailureCase{"unknown_option", {"--colour", "red"}, "", 2, "zirvelon-cli: Unknown option 'colour'.\n"},
+        FailureCase{"missing_value", {"--birth"}, "", 2, "zirvelon-cli: Missing value after '--birth'.\n"},
+        FailureCase{"stray_argument", {"Иван"}, "", 2, "zirvelon-cli: unexpected argument \"Иван\"\n"},
+        FailureCase{"option_twice", {"--first", "А", "--first", "Б"}, "", 2, "zirvelon-cli: --first is given twice\n"},
+        FailureCase{"line_break_in_a_name", {"--first", "Иван\nПетрович"}, "", 2,
+                    "zirvelon-cli: --first: a name cannot hold a line break\n"},
+        FailureCase{"csv_with_a_person", {"--csv", "@/list.csv", "--first", "Иван"}, "first\n", 2,
+                    "zirvelon-cli: --first cannot be used with --csv\n"},
+        FailureCase{"report_with_csv", {"--csv", "@/list.csv", "--report", "@/r.html"}, "first\n", 2,
+                    "zirvelon-cli: --report cannot be used with --csv\n"},
+        FailureCase{"report_dir_without_csv", {"--report-dir", "@"}, "", 2,
+                    "zirvelon-cli: --report-dir needs --csv\n"},
+        FailureCase{"csv_open_quote", {"--csv", "@/list.csv"}, "first\nИван\n\"Олег\n", 2,
+                    "zirvelon-cli: line 3: a quoted field without its closing quote\n"},
+        FailureCase{"csv_short_row", {"--csv", "@/list.csv"}, "surname,first\nПетров\n", 2,
+                    "zirvelon-cli: row 2 (line 2) has 1 field, the header 2 fields\n"},
+        FailureCase{"csv_line_break_in_a_name", {"--csv", "@/list.csv"}, "surname\n\"Петров\r\nИванов\"\n", 2,
+                    "zirvelon-cli: row 2 (line 2), column surname: a name cannot hold a line break\n"},
+        FailureCase{"csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: no header row\n"},
+        FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: File not found.\n"},
+        FailureCase{"texts_folder_missing", {"--texts", "@/no/shifr.dat"}, "", 1,
+                    "zirvelon-cli: @/no/shifr.dat: Invalid filename.\n"},
+        FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+        FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
+        FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+        FailureCase{"report_folder_missing", {"--first", "Иван", "--report", "@/no/r.html"}, "", 1,
+                    "zirvelon-cli: @/no/r.html: Invalid filename.\n"},
+        FailureCase{"report_onto_a_folder", {"--first", "Иван", "--report", "@"}, "", 1,
+                    "zirvelon-cli: @: File access denied.\n"},
+        FailureCase{"report_dir_is_a_file", {"--csv", "@/list.csv", "--report-dir", "@/list.csv"}, "first\nИван\n", 1,
+                    "zirvelon-cli: @/list.csv: Invalid filename.\n"}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST(CliTexts, DefaultIsShifrDatInTheWorkingFolder) {
+  QTemporaryDir folder;
+  const RunSettings inFolder{kRussian, folder.path(), {}};
+  const Result missing = Cli({"--first", "Иван"}, inFolder);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "zirvelon-cli: shifr.dat: File not found.\n");
+  ASSERT_TRUE(QFile::copy(kTexts, folder.filePath("shifr.dat")));
+  const Result found = Cli({"--first", "Иван"}, inFolder);
+  EXPECT_EQ(found.code, 0);
+  EXPECT_EQ(found.out, CliWithTexts({"--first", "Иван"}).out);
+}
+
+TEST(CliOutput, FullDiskIsAFailure) {
+  const Result result = CliWithTexts({"--first", "Иван"}, {kRussian, {}, "/dev/full"});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.err, "zirvelon-cli: standard output: Disk full.\n");
+}
+
+// Malformed UTF-8 reaches the program only through a shell: Qt would encode
+// any QString argument properly.
+TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
+  const Result argument = RunProgram(
+      "/bin/sh", {"-c", "exec \"$0\" --texts \"$1\" --json --first \"$(printf 'a\\377b')\"", ZIRVELON_CLI, kTexts});
+  ASSERT_EQ(argument.code, 0) << argument.err.toStdString();
+  EXPECT_EQ(JsonOf(argument.out)["first"], "a?b");
+
+  QTemporaryDir folder;
+  WriteFile(folder.filePath("list.csv"), "first,birth\na\xFF\xFE" "b,\n\xC0,\xE2\x82\n");
+  const Result list = CliWithTexts({"--csv", folder.filePath("list.csv")});
+  EXPECT_EQ(list.code, 2);  // the second row's birth date is malformed
+  EXPECT_EQ(list.out, "");
+  WriteFile(folder.filePath("list.csv"), "first,birth\na\xFF\xFE" "b,\n");
+  const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
+  ASSERT_EQ(good.code, 0) << good.err.toStdString();
+  EXPECT_EQ(JsonOf(good.out)["first"], "a??b");
+}
+
+TEST(CliHelp, HelpAndVersion) {
+  const Result version = Cli({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "zirvelon-cli 1.0.0.0\n");
+  for (const char* option : {"--help", "-h"}) {
+    const Result help = Cli({option});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--report-dir <folder>")) << help.out.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zirvelon
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

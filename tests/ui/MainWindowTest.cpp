@@ -1,0 +1,443 @@
+// Drives the real main window: start-up, key filter, button states, Result,
+// Clear, Exit, layout, tab order and accessible names.
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTest>
+#include <memory>
+
+#include "texts/NumberTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Win1251.h"
+
+using zirvelon::NumberTexts;
+using zirvelon::ui::DialogScript;
+using zirvelon::ui::TForm1;
+
+namespace {
+
+// The interpretation of number n in the test's shifr.dat; long enough to
+// wrap over several lines of the result box.
+QString Interpretation(int n) {
+  return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
+}
+
+// One block of the listing as the result box shows it: heading with the
+// number, empty line, the text with its leading blank, empty line.
+QString Block(const QString& heading, int n) {
+  return heading + QString::number(n) + QStringLiteral("\n\n ") + Interpretation(n) + QStringLiteral("\n\n");
+}
+
+// Types text key by key, as a keyboard would send it.
+void Type(QWidget* widget, const QString& text) {
+  for (char32_t ch : text.toUcs4()) {
+    QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(QChar::toUpper(ch)), QString::fromUcs4(&ch, 1),
+                        Qt::NoModifier);
+  }
+}
+
+QString AccessibleName(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  QString startFolder_ = QDir::currentPath();
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<DialogScript> dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+  // Opens the window in a fresh working folder, with or without a shifr.dat
+  // holding the nine interpretations above.
+  void Open(bool withTexts = true) {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    if (withTexts) {
+      QFile file(QStringLiteral("shifr.dat"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      for (int n = 1; n <= 9; ++n) {
+        file.write(zirvelon::ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
+      }
+    }
+    dialogs_ = std::make_unique<DialogScript>();
+    form_ = std::make_unique<TForm1>();
+  }
+
+  void Show() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void ClickResult() { QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); }
+  void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
+
+ private slots:
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+  }
+
+  void startState() {
+    Open();
+    Show();
+    QCOMPARE(QApplication::focusWidget(), form_->FirstName);
+    QVERIFY(!form_->SpeedButton1->isEnabled());
+    QVERIFY(!form_->Button3->isEnabled());
+    QVERIFY(!form_->Button1->isEnabled());
+    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QVERIFY(form_->Memo1->toPlainText().isEmpty());
+    QVERIFY(dialogs_->errors.isEmpty());
+    QCOMPARE(zirvelon::ui::FromCp1251(NumberTexts.Entry(9)), u' ' + Interpretation(9));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Zirvelon. ver 1.00 - Гадание по имени"));
+  }
+
+  // The error is shown during the window's creation, before it is shown;
+  // the window then works with the picker on its design date.
+  void missingTextFile() {
+    Open(false);
+    QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("File not found.")});
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->DateTimePicker1->date(), QDate(2005, 7, 21));
+    for (int n = 1; n <= 9; ++n) QVERIFY(NumberTexts.Entry(n).empty());
+    Show();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    QVERIFY(form_->Memo1->toPlainText().startsWith(QStringLiteral("Иван\n2005-07-21\nЧисло вашего имени 2\n\n\n\n")));
+  }
+
+  void keyFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("capital А") << QStringLiteral("А") << true;
+    QTest::newRow("small я") << QStringLiteral("я") << true;
+    QTest::newRow("Latin a") << QStringLiteral("a") << false;
+    QTest::newRow("Latin Z") << QStringLiteral("Z") << false;
+    QTest::newRow("ё") << QStringLiteral("ё") << false;
+    QTest::newRow("Ё") << QStringLiteral("Ё") << false;
+    QTest::newRow("Ukrainian і") << QStringLiteral("і") << false;
+    QTest::newRow("digit") << QStringLiteral("7") << true;
+    QTest::newRow("blank") << QStringLiteral(" ") << true;
+    QTest::newRow("hyphen") << QStringLiteral("-") << true;
+    QTest::newRow("euro sign") << QStringLiteral("€") << true;
+    QTest::newRow("Greek letter, not in Windows-1251") << QStringLiteral("λ") << false;
+    QTest::newRow("German ß, not in Windows-1251") << QStringLiteral("ß") << false;
+    QTest::newRow("emoji, no letter") << QStringLiteral("😀") << true;
+  }
+
+  void keyFilter() {
+    QFETCH(QString, typed);
+    QFETCH(bool, passes);
+    Open();
+    for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
+      field->setText(QStringLiteral("ж"));
+      QSignalSpy changes(field, &QLineEdit::textChanged);
+      Type(field, typed);
+      QCOMPARE(field->text(), passes ? QStringLiteral("ж") + typed : QStringLiteral("ж"));
+      QCOMPARE(changes.count(), passes ? 1 : 0);
+    }
+  }
+
+  void backspaceAndInputMethodCommits() {
+    Open();
+    for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
+      field->setText(QStringLiteral("жук"));
+      QTest::keyClick(field, Qt::Key_Backspace);
+      QCOMPARE(field->text(), QStringLiteral("жу"));
+      for (const QString& commit : {QStringLiteral("ёж"), QStringLiteral("ж")}) {
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(field, &event);
+      }
+      QCOMPARE(field->text(), QStringLiteral("жуж"));
+    }
+  }
+
+  void pastingIsNotFiltered() {
+    Open();
+    QApplication::clipboard()->setText(QStringLiteral("Ёлка tree"));
+    QTest::keyClick(form_->SecondName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->SecondName->text(), QStringLiteral("Ёлка tree"));
+  }
+
+  void onlyFirstNameEnablesResult_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("enables");
+    QTest::newRow("FirstName") << QStringLiteral("FirstName") << true;
+    QTest::newRow("SecondName") << QStringLiteral("SecondName") << false;
+    QTest::newRow("Famelie") << QStringLiteral("Famelie") << false;
+    QTest::newRow("Psevdo") << QStringLiteral("Psevdo") << false;
+  }
+
+  void onlyFirstNameEnablesResult() {
+    QFETCH(QString, field);
+    QFETCH(bool, enables);
+    Open();
+    form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
+    Type(form_->findChild<QLineEdit*>(field), QStringLiteral("Иван"));
+    QCOMPARE(form_->SpeedButton1->isEnabled(), enables);
+    QVERIFY(!form_->Button3->isEnabled());
+    QVERIFY(!form_->Button1->isEnabled());
+  }
+
+  void typedThenDeletedKeepsResultEnabled() {
+    Open();
+    Type(form_->FirstName, QStringLiteral("ж"));
+    QTest::keyClick(form_->FirstName, Qt::Key_Backspace);
+    QVERIFY(form_->FirstName->text().isEmpty());
+    QVERIFY(form_->SpeedButton1->isEnabled());
+    // With every field empty and the picker on today there is nothing to
+    // list, yet Save as and Clear are enabled.
+    ClickResult();
+    QVERIFY(form_->Memo1->toPlainText().isEmpty());
+    QVERIFY(form_->Button3->isEnabled());
+    QVERIFY(form_->Button1->isEnabled());
+  }
+
+  void clearAfterResultWithFirstName() {
+    Open();
+    for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
+      Type(field, QStringLiteral("Ив"));
+    }
+    form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
+    ClickResult();
+    QVERIFY(!form_->Memo1->toPlainText().isEmpty());
+    ClickClear();
+    // Emptying FirstName is a change, so Result is enabled again.
+    QVERIFY(form_->SpeedButton1->isEnabled());
+    QVERIFY(!form_->Button3->isEnabled());
+    QVERIFY(!form_->Button1->isEnabled());
+    for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
+      QVERIFY(field->text().isEmpty());
+    }
+    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QVERIFY(form_->Memo1->toPlainText().isEmpty());
+  }
+
+  void clearWithFirstNameEmpty() {
+    Open();
+    Type(form_->FirstName, QStringLiteral("ж"));
+    QTest::keyClick(form_->FirstName, Qt::Key_Backspace);
+    Type(form_->Famelie, QStringLiteral("Петров"));
+    ClickResult();
+    ClickClear();
+    QVERIFY(!form_->SpeedButton1->isEnabled());
+    QVERIFY(!form_->Button3->isEnabled());
+    QVERIFY(!form_->Button1->isEnabled());
+    QVERIFY(form_->Famelie->text().isEmpty());
+  }
+
+  void editingAfterResultKeepsTheListing() {
+    Open();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    const QString listing = form_->Memo1->toPlainText();
+    Type(form_->FirstName, QStringLiteral("а"));
+    form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
+    QCOMPARE(form_->Memo1->toPlainText(), listing);
+  }
+
+  // Only the first name Иван, birth date today: 13 lines; every line is
+  // followed by a line break, so the box's last line is empty.
+  void ivanExample() {
+    Open();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    const QString expected = QStringLiteral("Иван\n") + Block(QStringLiteral("Число вашего имени "), 2) +
+                             Block(QStringLiteral("Число вашего внутреннего я "), 1) +
+                             Block(QStringLiteral("Число вашей личности "), 9);
+    QCOMPARE(form_->Memo1->toPlainText(), expected);
+    QCOMPARE(form_->Memo1->document()->blockCount(), 14);
+  }
+
+  void petrovExample() {
+    Open();
+    Type(form_->Famelie, QStringLiteral("Петров"));
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    Type(form_->SecondName, QStringLiteral("Сергеевич"));
+    form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
+    ClickResult();
+    const QString expected = QStringLiteral("Петров\nИван\nСергеевич\n1980-03-15\n") +
+                             Block(QStringLiteral("Число вашего имени "), 4) +
+                             Block(QStringLiteral("Число вашего дня рождения "), 9) +
+                             Block(QStringLiteral("Число вашего внутреннего я "), 6) +
+                             Block(QStringLiteral("Число вашей личности "), 5);
+    QCOMPARE(form_->Memo1->toPlainText(), expected);
+    QCOMPARE(form_->Memo1->document()->blockCount(), 21);
+  }
+
+  // A character that Windows-1251 lacks reaches the listing as "?".
+  void charactersOutsideWindows1251() {
+    Open();
+    QApplication::clipboard()->setText(QStringLiteral("λx"));
+    QTest::keyClick(form_->FirstName, Qt::Key_V, Qt::ControlModifier);
+    ClickResult();
+    QCOMPARE(form_->Memo1->document()->firstBlock().text(), QStringLiteral("?x"));
+  }
+
+  void resultTwiceShowsOneListingFromItsFirstLine() {
+    Open();
+    Show();
+    Type(form_->Famelie, QStringLiteral("Петров"));
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
+    ClickResult();
+    const QString once = form_->Memo1->toPlainText();
+    QVERIFY(form_->Memo1->verticalScrollBar()->maximum() > 0);  // longer than the box
+    form_->Memo1->verticalScrollBar()->setValue(form_->Memo1->verticalScrollBar()->maximum());
+    ClickResult();
+    QCOMPARE(form_->Memo1->toPlainText(), once);
+    QCOMPARE(form_->Memo1->textCursor().position(), 0);
+    QVERIFY(!form_->Memo1->textCursor().hasSelection());
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
+    QCOMPARE(form_->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+  }
+
+  void resultBoxIsReadOnlyButCopyable() {
+    Open();
+    Show();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    QPlainTextEdit* memo = form_->Memo1;
+    Type(memo, QStringLiteral("Ж"));
+    QVERIFY(memo->toPlainText().startsWith(QStringLiteral("Иван\n")));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), memo->toPlainText());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The selection keeps its colours when the box loses the focus.
+    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Highlight),
+             memo->palette().color(QPalette::Active, QPalette::Highlight));
+  }
+
+  void clientAreaAndControlGeometry() {
+    Open();
+    Show();
+    const int menuHeight = form_->MainMenu1->height();
+    QCOMPARE(form_->ClientArea->geometry(), QRect(0, menuHeight, 561, 379));
+    QCOMPARE(form_->size(), QSize(561, menuHeight + 379));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const QList<std::pair<QWidget*, QRect>> fixed = {
+        {form_->DateTimePicker1, {7, 102, 125, 21}}, {form_->Memo1, {260, 6, 293, 339}},
+        {form_->Button1, {463, 348, 90, 20}},        {form_->Button3, {263, 348, 202, 20}},
+        {form_->SpeedButton1, {8, 152, 241, 217}},
+    };
+    for (const auto& [control, rect] : fixed) QCOMPARE(control->geometry(), rect);
+
+    // The fields are as tall as their font needs, at most up to the next one.
+    const QList<std::pair<QLineEdit*, QPoint>> fields = {
+        {form_->FirstName, {7, 7}}, {form_->SecondName, {7, 30}}, {form_->Famelie, {7, 54}}, {form_->Psevdo, {7, 78}}};
+    for (const auto& [field, position] : fields) {
+      QCOMPARE(field->pos(), position);
+      QCOMPARE(field->width(), 122);
+      QCOMPARE(field->height(), field->sizeHint().height());
+    }
+
+    // The labels fit their text.
+    const QList<std::pair<QLabel*, QPoint>> labels = {{form_->Label1, {132, 13}},
+                                                      {form_->Label2, {135, 39}},
+                                                      {form_->Label3, {136, 59}},
+                                                      {form_->Label4, {137, 85}},
+                                                      {form_->Label5, {137, 111}}};
+    for (const auto& [label, position] : labels) {
+      QCOMPARE(label->pos(), position);
+      QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+      QVERIFY(label->height() >= label->fontMetrics().height());
+      QVERIFY(label->height() <= 13);
+    }
+
+    // Nothing overlaps, but for the two buttons below the result box, whose
+    // boxes share two pixels in the window's design (263 + 202 > 463).
+    const QList<QWidget*> controls = form_->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* a : controls) {
+      for (QWidget* b : controls) {
+        if (a == b || (a == form_->Button3 && b == form_->Button1) || (a == form_->Button1 && b == form_->Button3)) {
+          continue;
+        }
+        QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " / " + b->objectName()));
+      }
+    }
+  }
+
+  void centredOnTheDesktop() {
+    Open();
+    Show();
+    const QRect desktop = form_->screen()->virtualGeometry();
+    const QRect outer = form_->frameGeometry();
+    QCOMPARE(outer.topLeft(), QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2));
+  }
+
+  void tabOrder() {
+    Open();
+    Show();
+    const auto tabs = [this](int count) {
+      QList<QWidget*> visited;
+      for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+      }
+      return visited;
+    };
+    // Disabled buttons are skipped, and the Result button never has the focus.
+    QCOMPARE(tabs(6), (QList<QWidget*>{form_->SecondName, form_->Famelie, form_->Psevdo, form_->DateTimePicker1,
+                                       form_->Memo1, form_->FirstName}));
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    form_->FirstName->setFocus();
+    QCOMPARE(tabs(8), (QList<QWidget*>{form_->SecondName, form_->Famelie, form_->Psevdo, form_->DateTimePicker1,
+                                       form_->Memo1, form_->Button1, form_->Button3, form_->FirstName}));
+    QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  }
+
+  void accessibleNames() {
+    Open();
+    const QList<std::pair<QWidget*, QString>> names = {
+        {form_->FirstName, QStringLiteral("Имя (русскими буквами)")},
+        {form_->SecondName, QStringLiteral("Отчество")},
+        {form_->Famelie, QStringLiteral("Фамилия")},
+        {form_->Psevdo, QStringLiteral("Ваш ник")},
+        {form_->DateTimePicker1, QStringLiteral("Дата рождения")},
+        {form_->SpeedButton1, QStringLiteral("Результат")},
+        {form_->Memo1, QStringLiteral("Результат")},
+        {form_->Button1, QStringLiteral("Очистить")},
+        {form_->Button3, QStringLiteral("Сохранить как")},
+    };
+    for (const auto& [control, name] : names) QCOMPARE(AccessibleName(control), name);
+  }
+
+  void menuBarAndExit() {
+    Open();
+    Show();
+    QCOMPARE(form_->MainMenu1->actions(), (QList<QAction*>{form_->N6, form_->N5}));
+    QCOMPARE(form_->N6->text(), QStringLiteral("О программе"));
+    QCOMPARE(form_->N5->text(), QStringLiteral("Выход "));
+    for (QAction* item : {form_->N6, form_->N5}) {
+      QVERIFY(!item->menu());
+      QVERIFY(item->shortcuts().isEmpty());
+    }
+    form_->N5->trigger();
+    QVERIFY(!form_->isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,198 @@
+#include "ui/Unit1.h"
+
+#include <QDate>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QScreen>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "engine/Cp1251.h"
+#include "engine/Numerology.h"
+#include "output/ResultListing.h"
+#include "texts/NumberTexts.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/RegionalSettings.h"
+#include "ui/Resources.h"
+#include "ui/Win1251.h"
+
+namespace zirvelon::ui {
+namespace {
+
+constexpr QSize kClientSize(561, 379);
+
+// The window is drawn for "MS Sans Serif" with the given character heights.
+// Where that Windows font is missing, Liberation Sans stands in one pixel
+// taller: at equal height it runs narrower and shorter, and one pixel more
+// gives about the same text widths ("Имя (русскими буквами)" takes 124
+// pixels against 126). The sizes are set here in pixels because a Qt
+// Designer form holds point sizes only.
+QFont WindowFont(int characterHeight, bool bold = false) {
+  static const bool original = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+  QFont font(original ? QStringLiteral("MS Sans Serif") : QStringLiteral("Liberation Sans"));
+  font.setPixelSize(original ? characterHeight : characterHeight + 1);
+  font.setBold(bold);
+  return font;
+}
+
+// A key held with Ctrl (Cmd on a Mac) is a command such as paste, not a
+// typed character; AltGr, which some systems report as Ctrl+Alt, types.
+bool IsCommand(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers held = key->modifiers();
+  return (held & (Qt::ControlModifier | Qt::MetaModifier)) && !(held & Qt::AltModifier);
+}
+
+// The text that a key press or an input method would put into a field.
+QString TypedText(const QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return IsCommand(key) ? QString() : key->text();
+  }
+  if (event->type() == QEvent::InputMethod) return static_cast<const QInputMethodEvent*>(event)->commitString();
+  return QString();
+}
+
+// Tab or Shift+Tab, which move the focus on.
+bool IsTab(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  InitResources();
+  setupUi(this);
+  setWindowIcon(ApplicationIcon());
+  // A fixed frame with the system menu, close and minimise, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  ClientArea->setFixedSize(kClientSize);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  SetFonts();
+
+  DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+  // The selection stays visible when the result box loses the focus.
+  QPalette memoPalette = Memo1->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    memoPalette.setColor(QPalette::Inactive, role, memoPalette.color(QPalette::Active, role));
+  }
+  Memo1->setPalette(memoPalette);
+
+  for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->installEventFilter(this);
+  DateTimePicker1->installEventFilter(this);
+  ConnectHandler(FirstName, &QLineEdit::textChanged, this, &TForm1::FirstNameChange);
+  ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button2Click);
+  ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  ConnectHandler(N6, &QAction::triggered, this, &TForm1::N6Click);
+  ConnectHandler(N5, &QAction::triggered, this, &TForm1::N5Click);
+
+  RunHandler(this, [this] { FormCreate(); });
+  FirstName->setFocus();
+  CentreOnDesktop();
+}
+
+void TForm1::SetFonts() {
+  setFont(WindowFont(10));
+  Memo1->setFont(WindowFont(11));
+  SpeedButton1->setFont(WindowFont(16, true));
+  // Labels fit their text; the fields take the height that their font needs.
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+  for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) {
+    field->resize(field->width(), field->sizeHint().height());
+  }
+}
+
+// Centred on the desktop spanning all monitors, by the window's outer size
+// as far as it is known before the first showing: an X11 window manager
+// tells the size of its frame only once the window is on screen.
+void TForm1::CentreOnDesktop() {
+  ensurePolished();
+  layout()->activate();
+  winId();  // the platform window, which knows its frame where it can
+  const QRect desktop = screen()->virtualGeometry();
+  const QSize outer = frameGeometry().size();
+  move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+void TForm1::FormCreate() {
+  SetUpAlphabet();
+  NumberTexts.Clear();
+  LoadNumberTexts();
+  DateTimePicker1->setDate(QDate::currentDate());
+}
+
+void TForm1::LoadNumberTexts() { LoadNumberTextsFile("shifr.dat", NumberTexts); }
+
+void TForm1::FirstNameKeyPress(char32_t& Key) {
+  // The letter test of Windows-1251 where the character is in that set, and
+  // Unicode's beyond it.
+  const std::optional<unsigned char> byte = UnicodeToCp1251(Key);
+  const bool letter = byte ? IsCharAlpha(*byte) : QChar::isLetter(Key);
+  if (letter && (Key < U'А' || Key > U'я')) Key = 0;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool field = watched == FirstName || watched == SecondName || watched == Famelie || watched == Psevdo;
+  if (field) {
+    for (char32_t key : TypedText(event).toUcs4()) {
+      FirstNameKeyPress(key);
+      if (key == 0) return true;  // discarded: the field never sees it
+    }
+  }
+  // Tab leaves the picker at once, as it leaves every other control; Qt's
+  // date editor would first step through the day, month and year.
+  if (watched == DateTimePicker1 && IsTab(event)) {
+    focusNextPrevChild(static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Tab);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FirstNameChange() { SpeedButton1->setEnabled(true); }
+
+void TForm1::Button2Click() {
+  Button3->setEnabled(true);
+  Button1->setEnabled(true);
+  Memo1->clear();
+
+  const PersonalData person{ToCp1251(FirstName->text()), ToCp1251(SecondName->text()),
+                            ToCp1251(Famelie->text()), ToCp1251(Psevdo->text()), ToDate(DateTimePicker1->date())};
+  const RegionalSettings regional;
+  const ResultListing listing = BuildResultListing(person, ToDate(QDate::currentDate()), NumberTexts,
+                                                   [&](Date date) { return regional.ShortDateText(date); });
+  // Every line ends in a line break, as in a memo, so the box shows one
+  // empty line after the listing.
+  QString text;
+  for (const std::string& line : listing.lines) text += FromCp1251(line) + u'\n';
+  Memo1->setPlainText(text);
+
+  QTextCursor cursor = Memo1->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  Memo1->setTextCursor(cursor);
+  Memo1->ensureCursorVisible();
+}
+
+void TForm1::Button1Click() {
+  SpeedButton1->setEnabled(false);
+  Button3->setEnabled(false);
+  Button1->setEnabled(false);
+  // Emptying a FirstName that held text is a change, and enables Result again.
+  for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->setText(QString());
+  DateTimePicker1->setDate(QDate::currentDate());
+  Memo1->clear();
+}
+
+void TForm1::Button3Click() {}
+
+void TForm1::N6Click() {}
+
+void TForm1::N5Click() { close(); }
+
+}  // namespace zirvelon::ui

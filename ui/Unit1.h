@@ -1,0 +1,51 @@
+// The main window: the personal data (four text fields and the birth-date
+// picker), the result box, the Result, Clear and Save-as buttons and the menu
+// bar with About and Exit. The controls, built from Unit1.ui, keep their form
+// names and are the only state of the window: the personal data and the
+// listing are read from them where they are needed.
+#pragma once
+
+#include <QMainWindow>
+
+#include "ui_Unit1.h"
+
+namespace zirvelon::ui {
+
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its form and runs FormCreate; an error there is
+  // shown at once, before the window appears.
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Start-up: the alphabet, the nine texts emptied and loaded, the picker on
+  // today. A load error ends it at once and leaves the picker on its design
+  // date, 21 July 2005.
+  void FormCreate();
+
+  // Reads "shifr.dat" from the working directory into NumberTexts,
+  // appending to what the table holds.
+  void LoadNumberTexts();
+
+  // The key filter of the four text fields, one rule for all: a typed letter
+  // that is not one of А to я is discarded by setting Key to 0. Digits,
+  // blanks, punctuation and control keys such as Backspace pass.
+  static void FirstNameKeyPress(char32_t& Key);
+
+  void FirstNameChange();  // a change of FirstName enables Result
+  void Button2Click();     // Result
+  void Button1Click();     // Clear
+  void Button3Click();     // Save as
+  void N6Click();          // About
+  void N5Click();          // Exit
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetFonts();
+  void CentreOnDesktop();
+};
+
+}  // namespace zirvelon::ui
