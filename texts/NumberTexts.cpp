@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <new>
 #include <vector>
 
 #include "texts/FileError.h"
+#include "texts/RegularFile.h"
 
 namespace zirvelon {
 
@@ -89,21 +89,11 @@ void ReadNumberTexts(std::string_view bytes, NumberTextTable& table) {
 
 void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table,
                          const std::function<void()>& afterEachRead) {
-  // Anything but a regular file (a folder, a FIFO that would block, a device
-  // that never ends) is refused before it is opened.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error && error != std::errc::no_such_file_or_directory) throw MakeFileError(error, path);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw FileError(kFileAccessDenied);
-  }
-
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
-  if (!file) throw FileErrorFromErrno(errno, path);
+  const FileHandle file = OpenRegularFile(path);
 
   // The file is read up to the size it has once open and no further, so a
   // file that another program keeps appending to still ends.
+  std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) throw MakeFileError(error, path);
   NumberTextsReader reader(table, size);

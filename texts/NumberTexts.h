@@ -69,11 +69,11 @@ class NumberTextsReader {
 void ReadNumberTexts(std::string_view bytes, NumberTextTable& table);
 
 // Reads the file at path into the table, appending. Only a regular file is
-// read; anything else is refused as "File access denied". The file is read up
-// to the size it has when it is opened, or less where it becomes shorter
-// meanwhile. A failure raises a FileError, lack of memory included; the
-// lines read before it stay in the table. afterEachRead, for tests, runs
-// after each piece read from the file.
+// read (OpenRegularFile); anything else is refused as "File access denied".
+// The file is read up to the size it has when it is opened, or less where it
+// becomes shorter meanwhile. A failure raises a FileError, lack of memory
+// included; the lines read before it stay in the table. afterEachRead, for
+// tests, runs after each piece read from the file.
 void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table,
                          const std::function<void()>& afterEachRead = {});
 
