@@ -488,6 +488,30 @@ TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
   EXPECT_EQ(JsonOf(good.out)["first"], "a??b");
 }
 
+// Malformed UTF-8 anywhere in the arguments, option names and file names
+// included: a reading, a file error or a bad argument, never a crash.
+TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
+  const struct {
+    const char* arguments;  // for the shell; "$1" is the delivered texts
+    int code;
+  } cases[] = {
+      {"--texts \"$1\" --first \"$(printf '\\300\\200')\" --surname \"$(printf '\\355\\240\\200')\"", 0},
+      {"--texts \"$1\" --first=\"$(printf 'a\\377')\" --json", 0},
+      {"--texts \"$1\" \"--$(printf '\\377')\"", 2},
+      {"--texts \"$1\" \"$(printf '\\377')\"", 2},
+      {"--texts \"$1\" --birth \"$(printf '1980-0\\3773-15')\"", 2},
+      {"--texts \"$1\" --today \"$(printf '\\377')\"", 2},
+      {"--texts \"$1\" --csv \"$(printf '\\377.csv')\"", 1},
+      {"--texts \"$(printf '\\377.dat')\" --first x", 1},
+  };
+  for (const auto& c : cases) {
+    const Result result =
+        RunProgram("/bin/sh", {"-c", QString("exec \"$0\" ") + c.arguments, ZIRVELON_CLI, kTexts});
+    EXPECT_EQ(result.code, c.code) << c.arguments << "\n" << result.err.toStdString();
+    EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
+  }
+}
+
 TEST(CliHelp, HelpAndVersion) {
   const Result version = Cli({"--version"});
   EXPECT_EQ(version.code, 0);
