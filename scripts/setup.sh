@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dbus at-spi2-core python3-pyatspi
   chromium
+  # the Debian package and its checks
+  dpkg-dev file desktop-file-utils appstream lintian
   # fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)
   clang-14 libclang-rt-14-dev
 )

@@ -20,7 +20,10 @@ namespace zirvelon::ui {
 // a full stop added by the program's rule.
 void ShowError(QWidget* parent, const QString& message);
 
-// A save-file dialog with the given name filter; nothing when cancelled.
+// A resizable save-file dialog with the given name filter, shown without its
+// pattern part ("HTML file *.html (*.html)" shows as "HTML file *.html"). It
+// adds no extension and asks nothing about existing files: the caller decides
+// the final name and asks. Nothing when cancelled.
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter);
 
 // Asks whether an existing file may be replaced.

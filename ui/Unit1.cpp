@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,10 +13,13 @@
 
 #include "engine/Cp1251.h"
 #include "engine/Numerology.h"
+#include "output/Report.h"
 #include "output/ResultListing.h"
+#include "output/SafeFile.h"
 #include "texts/NumberTexts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/RegionalSettings.h"
+#include "ui/ReportFile.h"
 #include "ui/Resources.h"
 #include "ui/Win1251.h"
 
@@ -164,9 +168,8 @@ void TForm1::Button2Click() {
 
   const PersonalData person{ToCp1251(FirstName->text()), ToCp1251(SecondName->text()),
                             ToCp1251(Famelie->text()), ToCp1251(Psevdo->text()), ToDate(DateTimePicker1->date())};
-  const RegionalSettings regional;
   const ResultListing listing = BuildResultListing(person, ToDate(QDate::currentDate()), NumberTexts,
-                                                   [&](Date date) { return regional.ShortDateText(date); });
+                                                   [this](Date date) { return Regional.ShortDateText(date); });
   // Every line ends in a line break, as in a memo, so the box shows one
   // empty line after the listing.
   QString text;
@@ -189,7 +192,31 @@ void TForm1::Button1Click() {
   Memo1->clear();
 }
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() {
+  if (DisplayLines(*Memo1).isEmpty()) return;
+  const std::optional<QString> chosen = GetSaveFileName(this, QStringLiteral("HTML file *.html (*.html)"));
+  if (!chosen) return;
+  const QString fileName = WithReportExtension(*chosen);
+  // The dialog asks nothing, so that the question concerns the name that is
+  // really written, extension included.
+  if (QFileInfo(fileName).isFile() && !ConfirmOverwrite(this, fileName)) return;
+  WriteReport(fileName);
+}
+
+void TForm1::WriteReport(const QString& FileName) {
+  ReportContent report;
+  report.firstName = ToCp1251(FirstName->text());
+  report.secondName = ToCp1251(SecondName->text());
+  report.famelie = ToCp1251(Famelie->text());
+  report.psevdo = ToCp1251(Psevdo->text());
+  report.birthDate = Regional.ShortDateText(ToDate(DateTimePicker1->date()));
+  // The clock is read three times: today, the time, and the footer's year.
+  report.analysisDate = AnalysisDateText(ToDate(Clock().date()), Regional.LongNames());
+  report.analysisTime = Regional.LongTimeText(Clock().time());
+  report.year = ReportYearText(ToDate(Clock().date()));
+  for (const QString& line : DisplayLines(*Memo1)) report.lines.push_back(ToCp1251(line));
+  WriteFileSafely(ToPath(FileName), BuildReport(report));
+}
 
 void TForm1::N6Click() {}
 

@@ -5,8 +5,11 @@
 // listing are read from them where they are needed.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <functional>
 
+#include "ui/RegionalSettings.h"
 #include "ui_Unit1.h"
 
 namespace zirvelon::ui {
@@ -37,8 +40,20 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Button2Click();     // Result
   void Button1Click();     // Clear
   void Button3Click();     // Save as
+
+  // Writes the HTML report of the reading to FileName: the fields and the
+  // picker as they stand now, today's date and the time, and the lines of
+  // Memo1 as it displays them. A failure is thrown as a FileError and leaves
+  // an earlier file of that name as it was.
+  void WriteReport(const QString& FileName);
+
   void N6Click();          // About
   void N5Click();          // Exit
+
+  // The clock that the report reads, and the regional settings of the
+  // listing and the report; tests put fixed ones here.
+  std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+  RegionalSettings Regional;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Checks the installation and the Debian package of a built Zirvelon:
+#  1. `cmake --install` under another prefix writes a desktop entry for that
+#     prefix; the entry and the AppStream metainfo validate.
+#  2. cpack builds zirvelon_1.0.0.0_amd64.deb with the dependencies taken from
+#     the binary; lintian finds no errors.
+#  3. The package unpacks to exactly the expected files; the programs are
+#     stripped and carry no RPATH; the packaged zirvelon-cli reads the
+#     packaged texts.
+#  4. On a virtual X display, the packaged program started with the desktop
+#     entry's command in the entry's folder opens its main window with no
+#     message box; started in a folder without shifr.dat it shows the error
+#     box, as it must.
+# Usage: check_package.sh BUILD_FOLDER
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+desktop_key() {  # desktop_key FILE KEY: the value of KEY in the entry
+  sed -n "s/^$2=//p" "$1"
+}
+
+step "install under /opt/zirvelon"
+DESTDIR="$work/destdir" cmake --install "$build" --prefix /opt/zirvelon >/dev/null
+entry="$work/destdir/opt/zirvelon/share/applications/zirvelon.desktop"
+[ "$(desktop_key "$entry" Exec)" = /opt/zirvelon/bin/zirvelon ] || fail "Exec of $entry"
+[ "$(desktop_key "$entry" Path)" = /opt/zirvelon/share/zirvelon ] || fail "Path of $entry"
+desktop-file-validate "$entry"
+appstreamcli validate --no-net "$work/destdir/opt/zirvelon/share/metainfo/org.example.zirvelon.metainfo.xml"
+
+step "build the package"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$work/cpack.log")"
+deb="$work/cpack/zirvelon_1.0.0.0_amd64.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/cpack")"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: '$depends'"
+done
+lintian --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2)
+
+step "unpack the package"
+root="$work/root"
+dpkg -x "$deb" "$root"
+expected=(
+  usr/bin/zirvelon
+  usr/bin/zirvelon-cli
+  usr/share/applications/zirvelon.desktop
+  usr/share/doc/zirvelon/changelog.gz
+  usr/share/doc/zirvelon/copyright
+  usr/share/icons/hicolor/128x128/apps/zirvelon.png
+  usr/share/icons/hicolor/16x16/apps/zirvelon.png
+  usr/share/icons/hicolor/256x256/apps/zirvelon.png
+  usr/share/icons/hicolor/32x32/apps/zirvelon.png
+  usr/share/icons/hicolor/48x48/apps/zirvelon.png
+  usr/share/icons/hicolor/64x64/apps/zirvelon.png
+  usr/share/icons/hicolor/scalable/apps/zirvelon.svg
+  usr/share/man/man1/zirvelon-cli.1.gz
+  usr/share/man/man1/zirvelon.1.gz
+  usr/share/metainfo/org.example.zirvelon.metainfo.xml
+  usr/share/zirvelon/shifr.dat
+)
+if ! diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
+          <(cd "$root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort); then
+  fail "the package's files differ from the expected layout (< expected, > packaged)"
+fi
+for size in 16 32 48 64 128 256; do
+  [[ $(file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png") == \
+     *"PNG image data, $size x $size,"* ]] || fail "the $size px icon is not $size x $size"
+done
+cmp -s "$root/usr/share/zirvelon/shifr.dat" "$(dirname "$0")/../../resources/shifr.dat" || fail "shifr.dat differs"
+for program in zirvelon zirvelon-cli; do
+  description=$(file "$root/usr/bin/$program")
+  [[ $description == *", stripped"* ]] || fail "usr/bin/$program is not stripped: $description"
+  if [[ $(readelf -d "$root/usr/bin/$program") =~ \((RPATH|RUNPATH)\) ]]; then
+    fail "usr/bin/$program carries an RPATH"
+  fi
+done
+[[ $("$root/usr/bin/zirvelon-cli" --texts "$root/usr/share/zirvelon/shifr.dat" --first Иван) == \
+   *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading"
+appstreamcli validate-tree --no-net "$root"
+
+step "start the packaged program on a virtual display"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+main_title="Zirvelon. ver 1.00 - Гадание по имени"
+box_title="Zirvelon"
+
+shown() {  # shown TITLE: is a window with exactly this title on the screen?
+  local id
+  for id in $(xwininfo -root -tree | grep -F " \"$1\": (" | awk '{print $1}'); do
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] && return 0
+  done
+  return 1
+}
+
+# start FOLDER: starts the program like the menu does, in FOLDER.
+start() {
+  (cd "$1" && exec "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Exec)") \
+    >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+stop() { kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; }
+
+# wait_for TITLE...: waits until one of the windows is shown; sets `appeared`
+# to its title.
+wait_for() {
+  local title
+  for _ in $(seq 300); do
+    for title in "$@"; do
+      if shown "$title"; then appeared=$title; return 0; fi
+    done
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+    sleep 0.1
+  done
+  fail "none of these windows appeared: $*"
+}
+
+start "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Path)"
+wait_for "$main_title" "$box_title"
+[ "$appeared" = "$main_title" ] || fail "a message box opened in the data folder"
+sleep 0.5
+! shown "$box_title" || fail "a message box opened after the main window"
+stop
+
+mkdir "$work/elsewhere"
+start "$work/elsewhere"
+wait_for "$box_title"
+stop
+
+echo "package checks passed"

@@ -1,0 +1,373 @@
+// Drives Save as in the real main window: the dialog's filter, the
+// extension rule, the overwrite question, the report's lines as the result
+// box shows them, the clock, and failures that leave the earlier file and the
+// window as they were.
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "texts/NumberTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Win1251.h"
+
+using zirvelon::ui::DialogScript;
+using zirvelon::ui::FromCp1251;
+using zirvelon::ui::TForm1;
+
+namespace {
+
+// The interpretation of number n in the test's shifr.dat, long enough to
+// wrap over several display lines of the result box.
+QString Interpretation(int n) {
+  return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
+}
+
+const QDateTime kSaved(QDate(2024, 6, 7), QTime(14, 5, 9));  // a Friday
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void PutBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The report's lines, each of which must end in CR LF.
+QStringList ReportLines(const QString& path) {
+  const QByteArray bytes = ReadBytes(path);
+  if (!bytes.endsWith("\r\n")) return {QStringLiteral("(no CR LF at the end)")};
+  QStringList lines;
+  QList<QByteArray> parts = bytes.split('\n');
+  parts.removeLast();  // what follows the last LF: nothing
+  for (const QByteArray& line : parts) {
+    if (!line.endsWith('\r')) return {QStringLiteral("(a line without CR): ") + FromCp1251(line.toStdString())};
+    lines << FromCp1251(line.chopped(1).toStdString());
+  }
+  return lines;
+}
+
+// What a failed save must leave alone.
+struct WindowState {
+  QStringList texts;
+  QDate birthDate;
+  QList<bool> enabled;
+
+  explicit WindowState(const TForm1& form)
+      : texts{form.FirstName->text(), form.SecondName->text(), form.Famelie->text(), form.Psevdo->text(),
+              form.Memo1->toPlainText()},
+        birthDate(form.DateTimePicker1->date()),
+        enabled{form.SpeedButton1->isEnabled(), form.Button3->isEnabled(), form.Button1->isEnabled()} {}
+  bool operator==(const WindowState&) const = default;
+};
+
+}  // namespace
+
+class SaveReportTest : public QObject {
+  Q_OBJECT
+
+  QString startFolder_ = QDir::currentPath();
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<DialogScript> dialogs_;
+  std::unique_ptr<TForm1> form_;
+  int clockReadings_ = 0;
+
+  QString Path(const QString& name) const { return folder_->filePath(name); }
+
+  // The window, shown, in a fresh working folder with a shifr.dat of the
+  // nine interpretations above; Russian regional settings and a clock that
+  // stands at kSaved.
+  void Open() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    QByteArray texts;
+    for (int n = 1; n <= 9; ++n) {
+      texts += zirvelon::ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str();
+    }
+    PutBytes(QStringLiteral("shifr.dat"), texts);
+    dialogs_ = std::make_unique<DialogScript>();
+    form_ = std::make_unique<TForm1>();
+    form_->Regional = zirvelon::ui::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
+    form_->Clock = [this] {
+      ++clockReadings_;
+      return kSaved;
+    };
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  // Иван Петрович Сидоров Ваня, born 15 March 1985, and Result.
+  void EnterWorkedExample() {
+    form_->FirstName->setText(QStringLiteral("Иван"));
+    form_->SecondName->setText(QStringLiteral("Петрович"));
+    form_->Famelie->setText(QStringLiteral("Сидоров"));
+    form_->Psevdo->setText(QStringLiteral("Ваня"));
+    form_->DateTimePicker1->setDate(QDate(1985, 3, 15));
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+  }
+
+  // Save as, answering the dialog with path (nothing: cancel) and the
+  // overwrite questions with answers.
+  void SaveAs(const std::optional<QString>& path, std::deque<bool> answers = {}) {
+    dialogs_->nextSaveFileNames = {path};
+    dialogs_->nextOverwriteAnswers = std::move(answers);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+  }
+
+  QStringList FilesInFolder() const {
+    return QDir(folder_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+ private slots:
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+    clockReadings_ = 0;
+  }
+
+  // Result with nothing entered and the picker on today: an empty box.
+  void emptyBoxShowsNoDialog() {
+    Open();
+    form_->FirstName->setText(QStringLiteral("а"));  // enables Result
+    form_->FirstName->clear();
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QVERIFY(form_->Button3->isEnabled());
+    SaveAs(Path(QStringLiteral("отчет")));
+    QVERIFY(dialogs_->saveFilters.isEmpty());
+    QCOMPARE(FilesInFolder(), QStringList{"shifr.dat"});
+  }
+
+  void cancelWritesNothing() {
+    Open();
+    EnterWorkedExample();
+    SaveAs(std::nullopt);
+    QCOMPARE(dialogs_->saveFilters, QStringList{"HTML file *.html (*.html)"});
+    QCOMPARE(FilesInFolder(), QStringList{"shifr.dat"});
+    QVERIFY(dialogs_->errors.isEmpty());
+    QCOMPARE(clockReadings_, 0);
+  }
+
+  // The report of the worked example, line by line; the interpretation texts
+  // come as the box wraps them, one report line for each display line.
+  void workedExample() {
+    Open();
+    EnterWorkedExample();
+    SaveAs(Path(QStringLiteral("отчет")));
+    QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY(dialogs_->overwriteQuestions.isEmpty());
+    QCOMPARE(clockReadings_, 3);
+
+    const QStringList lines = ReportLines(Path(QStringLiteral("отчет.html")));
+    QStringList expected{
+        "<html> <head> </head><body>",
+        "<p><b>Иван",
+        " Петрович ",
+        " Сидоров ",
+        "(Ваня)</b>",
+        "<br>Дата рождения: 15.03.1985</b>",
+        "<p><b>Гадание по нумерологическому алгоритму Орвено</b><br> ",
+        "Дата анализа: пятница 7, июнь 2024 года<br>Время: 14:05:09<br><hr>",
+        "Сидоров",
+        "Иван",
+        "Петрович",
+        "Ваня",
+        "1985-03-15",
+    };
+    qsizetype at = expected.size();
+    QCOMPARE(lines.mid(0, at), expected);
+    const std::pair<const char*, int> blocks[] = {{"Число вашего имени ", 2},
+                                                  {"Число вашего дня рождения ", 5},
+                                                  {"Число вашего внутреннего я ", 3},
+                                                  {"Число вашей личности ", 3}};
+    for (const auto& [heading, number] : blocks) {
+      QCOMPARE(lines.value(at++), QStringLiteral("<p>%1%2").arg(heading).arg(number));
+      QCOMPARE(lines.value(at++), QString());
+      // The text's display lines, none of them a paragraph of its own.
+      const qsizetype end = lines.indexOf(QString(), at);
+      QVERIFY2(end - at > 1, "the text should wrap over several display lines");
+      for (qsizetype i = at; i < end; ++i) QVERIFY(!lines[i].startsWith(QStringLiteral("<p>")));
+      QCOMPARE(lines.mid(at, end - at).join(QString()), u' ' + Interpretation(number));
+      at = end + 1;
+    }
+    QCOMPARE(lines.mid(at), (QStringList{"</p>",
+                                         "<b>Отчёт подготовлен программой Zirvelon, 2024. "
+                                         "<a href=\"https://zirvelon.example.org\" target=\"_blank\">Проект "
+                                         "Zirvelon</a>. Все права защищены<br></b>",
+                                         "</body></html>"}));
+    QCOMPARE(FilesInFolder(), (QStringList{"shifr.dat", "отчет.html"}));
+  }
+
+  // The display lines are the box's own: a narrower box gives more of them.
+  void displayLinesFollowTheBoxWidth() {
+    Open();
+    EnterWorkedExample();
+    SaveAs(Path(QStringLiteral("wide.html")));
+    form_->Memo1->setFixedWidth(150);
+    QApplication::processEvents();
+    SaveAs(Path(QStringLiteral("narrow.html")));
+    const QStringList wide = ReportLines(Path(QStringLiteral("wide.html")));
+    const QStringList narrow = ReportLines(Path(QStringLiteral("narrow.html")));
+    QVERIFY(narrow.size() > wide.size());
+    QCOMPARE(narrow.join(QString()), wide.join(QString()));
+  }
+
+  void extensionRule_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension") << "отчет" << "отчет.html";
+    QTest::newRow("capitals") << "отчет.HTML" << "отчет.HTML";
+    QTest::newRow("another extension") << "a.txt" << "a.txt";
+    QTest::newRow("a lone dot") << "name." << "name.";
+    QTest::newRow("a dot in the folder") << "dir.d/отчет" << "dir.d/отчет.html";
+  }
+  void extensionRule() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    Open();
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("dir.d")));
+    EnterWorkedExample();
+    SaveAs(Path(chosen));
+    QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY(ReadBytes(Path(saved)).startsWith("<html> <head> </head><body>\r\n"));
+    QStringList files;
+    for (QDirIterator it(folder_->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+      files << QDir(folder_->path()).relativeFilePath(it.next());
+    }
+    QStringList expected{saved, "shifr.dat"};
+    files.sort();
+    expected.sort();
+    QCOMPARE(files, expected);
+  }
+
+  // The question concerns the name that is written, after ".html" was
+  // appended; "No" ends the save without a word.
+  void existingFileIsReplacedOnlyAfterYes() {
+    Open();
+    PutBytes(Path(QStringLiteral("отчет.html")), "earlier");
+    EnterWorkedExample();
+    SaveAs(Path(QStringLiteral("отчет")), {false});
+    QCOMPARE(dialogs_->overwriteQuestions, QStringList{Path(QStringLiteral("отчет.html"))});
+    QCOMPARE(ReadBytes(Path(QStringLiteral("отчет.html"))), QByteArray("earlier"));
+    QVERIFY(dialogs_->errors.isEmpty());
+    QCOMPARE(clockReadings_, 0);
+
+    SaveAs(Path(QStringLiteral("отчет")), {true});
+    QCOMPARE(dialogs_->overwriteQuestions.size(), 2);
+    QVERIFY(ReadBytes(Path(QStringLiteral("отчет.html"))).startsWith("<html>"));
+    QCOMPARE(FilesInFolder(), (QStringList{"shifr.dat", "отчет.html"}));
+  }
+
+  // The header shows the fields as they are now, the listing the reading
+  // shown in the box; inserted texts are escaped.
+  void fieldsEditedAfterResult() {
+    Open();
+    EnterWorkedExample();
+    form_->FirstName->setText(QStringLiteral("<b>Петр & Ко"));
+    form_->SecondName->clear();
+    form_->Psevdo->clear();
+    form_->DateTimePicker1->setDate(QDate(2024, 6, 7));  // today: still written
+    SaveAs(Path(QStringLiteral("r.html")));
+    const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
+    QCOMPARE(lines.mid(1, 5), (QStringList{"<p><b>&lt;b&gt;Петр &amp; Ко", "  ", " Сидоров ", "()</b>",
+                                           "<br>Дата рождения: 07.06.2024</b>"}));
+    QCOMPARE(lines.mid(8, 6),
+             (QStringList{"Сидоров", "Иван", "Петрович", "Ваня", "1985-03-15", "<p>Число вашего имени 2"}));
+  }
+
+  // Today for the analysis line, then the time, then the footer's year, each
+  // a reading of its own: across midnight at the turn of the year the three
+  // readings show three moments.
+  void clockIsReadForDateTimeAndYearInThisOrder() {
+    Open();
+    EnterWorkedExample();
+    const QList<QDateTime> readings{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+                                    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
+                                    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
+    form_->Clock = [&] { return readings.value(clockReadings_++); };
+    SaveAs(Path(QStringLiteral("r.html")));
+    QCOMPARE(clockReadings_, 3);
+    const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
+    QCOMPARE(lines.value(7), QStringLiteral("Дата анализа: вторник 31, декабрь 2024 года<br>Время: 00:00:00<br><hr>"));
+    QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("<b>Отчёт подготовлен программой Zirvelon, 2025. ")));
+  }
+
+  void savingChangesNothingAndCanBeRepeated() {
+    Open();
+    EnterWorkedExample();
+    const WindowState before(*form_);
+    SaveAs(Path(QStringLiteral("one.html")));
+    SaveAs(Path(QStringLiteral("two.html")));
+    QVERIFY(WindowState(*form_) == before);
+    QCOMPARE(ReadBytes(Path(QStringLiteral("two.html"))), ReadBytes(Path(QStringLiteral("one.html"))));
+  }
+
+  void failures_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only file") << "readonly.html" << "File access denied.";
+    QTest::newRow("missing folder") << "missing/r.html" << "Invalid filename.";
+    QTest::newRow("folder of that name") << "folder.html" << "File access denied.";
+  }
+  void failures() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    Open();
+    PutBytes(Path(QStringLiteral("readonly.html")), "earlier");
+    QVERIFY(QFile::setPermissions(Path(QStringLiteral("readonly.html")), QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("folder.html")));
+    EnterWorkedExample();
+    const WindowState before(*form_);
+    const QStringList files = FilesInFolder();
+
+    SaveAs(Path(chosen), {true});
+    QCOMPARE(dialogs_->errors, QStringList{message});
+    QVERIFY(WindowState(*form_) == before);
+    QCOMPARE(FilesInFolder(), files);
+    QCOMPARE(ReadBytes(Path(QStringLiteral("readonly.html"))), QByteArray("earlier"));
+    QVERIFY(QDir(Path(QStringLiteral("folder.html"))).isEmpty());
+  }
+
+  // A disk that fills up while the report is written, made by the
+  // process's file-size limit in a child process.
+  void diskFull() {
+    Open();
+    PutBytes(Path(QStringLiteral("r.html")), "earlier");
+    EnterWorkedExample();
+    const WindowState before(*form_);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = 1024;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      dialogs_->nextSaveFileNames = {Path(QStringLiteral("r.html"))};
+      dialogs_->nextOverwriteAnswers = {true};
+      form_->Button3->click();
+      const bool shown = dialogs_->errors == QStringList{QStringLiteral("Disk full.")};
+      _exit(shown && WindowState(*form_) == before ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadBytes(Path(QStringLiteral("r.html"))), QByteArray("earlier"));
+    QCOMPARE(FilesInFolder(), (QStringList{"r.html", "shifr.dat"}));
+  }
+};
+
+QTEST_MAIN(SaveReportTest)
+#include "SaveReportTest.moc"
