@@ -2,6 +2,7 @@
 // message loop until the main window closes.
 #include <QApplication>
 
+#include "resources/Version.h"
 #include "ui/Resources.h"
 #include "ui/Unit1.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   // The title captions every message box. It is the application's name, not
   // its display name: Qt would append a display name to every window title.
   QApplication::setApplicationName(QStringLiteral("Zirvelon"));
+  QApplication::setApplicationVersion(QString::fromLatin1(zirvelon::kVersion));
   QApplication::setWindowIcon(zirvelon::ui::ApplicationIcon());
 
   zirvelon::ui::TForm1 Form1;

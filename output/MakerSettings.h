@@ -10,8 +10,24 @@ namespace zirvelon::maker {
 inline constexpr char kWebAddress[] = "https://zirvelon.example.org";
 inline constexpr char kWebAddressCaption[] = "zirvelon.example.org";
 
-// The copyright notice of the About dialog.
+// The copyright notice of the About dialog and of the program's version block.
 inline constexpr char kCopyrightNotice[] = "© 2026 Проект Zirvelon";
+
+// The maker's name and trademark in the program's version block; the build
+// reads them, and the notice, from here into the Windows resource script.
+inline constexpr char kCompanyName[] = "Проект Zirvelon";
+inline constexpr char kTrademark[] = "Zirvelon";
+
+// The About text's lines that name the maker: one sentence over three lines
+// about the program's developers and the free series of programs it belongs
+// to, and the line that says where the series can be downloaded (the web
+// address follows it). Trailing blanks belong to the lines.
+inline constexpr const char* kAboutDevelopersLines[] = {
+    "Программу создали разработчики проекта Zirvelon, ",
+    "она входит в свободную серию программ проекта ",
+    "и распространяется бесплатно.",
+};
+inline constexpr char kAboutDownloadLine[] = "Все программы серии Zirvelon можно скачать на сайте проекта:";
 
 // The report's footer: notice, year, link, rights.
 inline constexpr char kReportNotice[] = "Отчёт подготовлен программой Zirvelon";

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -17,30 +16,18 @@
 #include "output/ResultListing.h"
 #include "output/SafeFile.h"
 #include "texts/NumberTexts.h"
+#include "ui/AboutUnit2.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/RegionalSettings.h"
 #include "ui/ReportFile.h"
 #include "ui/Resources.h"
 #include "ui/Win1251.h"
+#include "ui/WindowFont.h"
 
 namespace zirvelon::ui {
 namespace {
 
 constexpr QSize kClientSize(561, 379);
-
-// The window is drawn for "MS Sans Serif" with the given character heights.
-// Where that Windows font is missing, Liberation Sans stands in one pixel
-// taller: at equal height it runs narrower and shorter, and one pixel more
-// gives about the same text widths ("Имя (русскими буквами)" takes 124
-// pixels against 126). The sizes are set here in pixels because a Qt
-// Designer form holds point sizes only.
-QFont WindowFont(int characterHeight, bool bold = false) {
-  static const bool original = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
-  QFont font(original ? QStringLiteral("MS Sans Serif") : QStringLiteral("Liberation Sans"));
-  font.setPixelSize(original ? characterHeight : characterHeight + 1);
-  font.setBold(bold);
-  return font;
-}
 
 // A key held with Ctrl (Cmd on a Mac) is a command such as paste, not a
 // typed character; AltGr, which some systems report as Ctrl+Alt, types.
@@ -218,7 +205,7 @@ void TForm1::WriteReport(const QString& FileName) {
   WriteFileSafely(ToPath(FileName), BuildReport(report));
 }
 
-void TForm1::N6Click() {}
+void TForm1::N6Click() { ShowAboutDialog(this); }
 
 void TForm1::N5Click() { close(); }
 
