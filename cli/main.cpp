@@ -15,6 +15,7 @@
 #include "output/SafeFile.h"
 #include "texts/FileError.h"
 #include "texts/NumberTexts.h"
+#include "texts/RegularFile.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -47,9 +48,7 @@ auto OnFile(const QString& path, Action action) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
-  if (!file) throw FileErrorFromErrno(errno, path);
+  const FileHandle file = OpenRegularFile(path);
   std::string bytes;
   char buffer[1 << 16];
   while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);

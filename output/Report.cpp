@@ -38,6 +38,8 @@ std::string EscapeHtml(std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      case '\r': out += "&#13;"; break;  // a line break in a text would break the report's lines
+      case '\n': out += "&#10;"; break;
       default: out += ch;
     }
   }

@@ -29,7 +29,8 @@ std::string AnalysisDateText(Date today, const DateNames& names);
 std::string ReportYearText(Date today);
 
 // The text with "&", "<", ">" and '"' written as character references, so
-// that a browser shows it as typed and never reads it as markup.
+// that a browser shows it as typed and never reads it as markup; CR and LF
+// as well, so that a text never breaks the report's lines.
 std::string EscapeHtml(std::string_view text);
 
 // The report file's bytes: Windows-1251 lines, each ending in CR LF. Every

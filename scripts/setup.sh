@@ -16,6 +16,8 @@ packages=(
   libbenchmark-dev hyperfine time
   # the Debian package and its checks
   dpkg-dev file desktop-file-utils appstream lintian
+  # fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

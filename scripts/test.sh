@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Zirvelon and runs every test.
+# Installs what is missing, builds Zirvelon and runs every test: the whole
+# suite in the normal build, then once more in the sanitizer build
+# (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer), then each
+# fuzz target for a few seconds (build-fuzz/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-cd "$here/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+(cd "$here/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+
+echo "Sanitizer build (build-asan):"
+cd "$here"
+cmake --preset asan >/dev/null
+cmake --build --preset asan --parallel
+ctest --preset asan --parallel "$(nproc)"
+
+echo "Fuzz targets (build-fuzz):"
+"$here/scripts/fuzz.sh"

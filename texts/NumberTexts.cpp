@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "texts/FileError.h"
+#include "texts/RegularFile.h"
 
 namespace zirvelon {
 
@@ -85,34 +87,38 @@ void ReadNumberTexts(std::string_view bytes, NumberTextTable& table) {
   NumberTextsReader(table, bytes.size()).Feed(bytes);
 }
 
-void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table) {
-  // Anything but a regular file (a folder, a FIFO that would block, a device
-  // that never ends) is refused before it is opened.
+void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table,
+                         const std::function<void()>& afterEachRead) {
+  const FileHandle file = OpenRegularFile(path);
+
+  // The file is read up to the size it has once open and no further, so a
+  // file that another program keeps appending to still ends.
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error && error != std::errc::no_such_file_or_directory) throw MakeFileError(error, path);
-  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    throw FileError(kFileAccessDenied);
-  }
-
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
-  if (!file) throw FileErrorFromErrno(errno, path);
-
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  NumberTextsReader reader(table, sizeError ? 0 : size);
-  std::vector<char> buffer(1 << 20);
-  while (!reader.Done()) {
-    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
-    if (count == 0) {
-      if (std::ferror(file.get())) {
-        reader.DropPartialLine();
-        throw FileErrorFromErrno(errno, path);
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) throw MakeFileError(error, path);
+  NumberTextsReader reader(table, size);
+  std::uintmax_t left = size;
+  try {
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::uintmax_t>(size, 1, 1 << 20)));
+    while (left > 0 && !reader.Done()) {
+      const std::size_t count =
+          std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), left)), file.get());
+      if (count == 0) {
+        if (std::ferror(file.get())) {
+          reader.DropPartialLine();
+          throw FileErrorFromErrno(errno, path);
+        }
+        break;  // the file has become shorter
       }
-      break;
+      left -= count;
+      reader.Feed(std::string_view(buffer.data(), count));
+      if (afterEachRead) afterEachRead();
     }
-    reader.Feed(std::string_view(buffer.data(), count));
+  } catch (const std::bad_alloc&) {
+    // A file too big for the memory fails like a read, with the system's
+    // number for the lack of memory.
+    reader.DropPartialLine();
+    throw FileErrorFromErrno(ENOMEM, path);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -68,8 +69,12 @@ class NumberTextsReader {
 void ReadNumberTexts(std::string_view bytes, NumberTextTable& table);
 
 // Reads the file at path into the table, appending. Only a regular file is
-// read; anything else is refused as "File access denied". A failure raises a
-// FileError; the lines read before it stay in the table.
-void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table);
+// read (OpenRegularFile); anything else is refused as "File access denied".
+// The file is read up to the size it has when it is opened, or less where it
+// becomes shorter meanwhile. A failure raises a FileError, lack of memory
+// included; the lines read before it stay in the table. afterEachRead, for
+// tests, runs after each piece read from the file.
+void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table,
+                         const std::function<void()>& afterEachRead = {});
 
 }  // namespace zirvelon

@@ -439,6 +439,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
         FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+        FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
+        FailureCase{"csv_standard_input", {"--csv", "/dev/stdin"}, "", 1,
+                    "zirvelon-cli: /dev/stdin: File access denied.\n"},
+        FailureCase{"texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
         FailureCase{"report_folder_missing", {"--first", "Иван", "--report", "@/no/r.html"}, "", 1,
                     "zirvelon-cli: @/no/r.html: Invalid filename.\n"},
         FailureCase{"report_onto_a_folder", {"--first", "Иван", "--report", "@"}, "", 1,
@@ -482,6 +486,30 @@ TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
   const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
   ASSERT_EQ(good.code, 0) << good.err.toStdString();
   EXPECT_EQ(JsonOf(good.out)["first"], "a??b");
+}
+
+// Malformed UTF-8 anywhere in the arguments, option names and file names
+// included: a reading, a file error or a bad argument, never a crash.
+TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
+  const struct {
+    const char* arguments;  // for the shell; "$1" is the delivered texts
+    int code;
+  } cases[] = {
+      {"--texts \"$1\" --first \"$(printf '\\300\\200')\" --surname \"$(printf '\\355\\240\\200')\"", 0},
+      {"--texts \"$1\" --first=\"$(printf 'a\\377')\" --json", 0},
+      {"--texts \"$1\" \"--$(printf '\\377')\"", 2},
+      {"--texts \"$1\" \"$(printf '\\377')\"", 2},
+      {"--texts \"$1\" --birth \"$(printf '1980-0\\3773-15')\"", 2},
+      {"--texts \"$1\" --today \"$(printf '\\377')\"", 2},
+      {"--texts \"$1\" --csv \"$(printf '\\377.csv')\"", 1},
+      {"--texts \"$(printf '\\377.dat')\" --first x", 1},
+  };
+  for (const auto& c : cases) {
+    const Result result =
+        RunProgram("/bin/sh", {"-c", QString("exec \"$0\" ") + c.arguments, ZIRVELON_CLI, kTexts});
+    EXPECT_EQ(result.code, c.code) << c.arguments << "\n" << result.err.toStdString();
+    EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
+  }
 }
 
 TEST(CliHelp, HelpAndVersion) {

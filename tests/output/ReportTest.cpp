@@ -125,6 +125,7 @@ TEST(Report, InsertedTextsAreEscaped) {
   EXPECT_EQ(EscapeHtml("a&b <script>alert(\"x\")</script> 'q'"),
             "a&amp;b &lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; 'q'");
   EXPECT_EQ(EscapeHtml(W("Иван & Ко")), W("Иван &amp; Ко"));
+  EXPECT_EQ(EscapeHtml("one\r\ntwo\nthree\rfour"), "one&#13;&#10;two&#10;three&#13;four");
 
   ReportContent content = WorkedExample({W("<b>Число ваш</b> & \"все\""), "<script>x</script>"});
   content.firstName = "<script>";
@@ -134,10 +135,11 @@ TEST(Report, InsertedTextsAreEscaped) {
   content.birthDate = "1<2";
   content.analysisDate = "a&b";
   content.analysisTime = "<t>";
+  content.year = "20\r\n24";
   const std::string report = BuildReport(content);
   for (const char* line : {"<p><b>&lt;script&gt;\r\n", "\r\n &amp; \r\n", "\r\n &quot; \r\n", "\r\n(&gt;)</b>\r\n",
                            "1&lt;2</b>", "a&amp;b", "&lt;t&gt;<br><hr>",
-                           "\r\n&lt;script&gt;x&lt;/script&gt;\r\n"}) {
+                           "\r\n&lt;script&gt;x&lt;/script&gt;\r\n", "20&#13;&#10;24. "}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
   }
   // A mark amid markup still starts a paragraph, and the markup shows as typed.

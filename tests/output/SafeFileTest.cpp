@@ -1,6 +1,7 @@
 #include "output/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -140,6 +141,12 @@ TEST_F(SafeFile, FaultsLeaveTheEarlierFileAndNoTemporaryFile) {
          return folder / "report.html";
        },
        5, "File access denied"},
+      {"a link to a device",
+       [](const fs::path& folder) {
+         fs::create_symlink("/dev/null", folder / "report.html");
+         return folder / "report.html";
+       },
+       5, "File access denied"},
       {"a missing folder", [](const fs::path& folder) { return folder / "missing" / "report.html"; }, 3,
        "Invalid filename"},
       {"a file where a folder belongs",
@@ -199,6 +206,39 @@ TEST_F(SafeFile, FileSizeLimitReportsDiskFull) {
       ::testing::ExitedWithCode(101), "");
   EXPECT_EQ(ReadFile(target), kEarlier);
   EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"report.html"});
+}
+
+// A folder that the user may not write in: tried as this user where it is
+// not root, and where it is root as the user "nobody" in a child process;
+// only where even that is not allowed does the system's error alone stand
+// for the case.
+TEST_F(SafeFile, FolderWithoutWritePermissionLeavesNothingBehind) {
+  constexpr int kCannotLeaveRoot = 200;
+  constexpr uid_t kNobody = 65534;
+  const fs::path locked = folder_ / "locked";
+  fs::create_directory(locked);
+  const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder_, readAndEnter | fs::perms::owner_write);
+  fs::permissions(locked, readAndEnter);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(kCannotLeaveRoot);
+    }
+    _exit(SaveAndTellCode(locked / "report.html", kReport));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const int code = WEXITSTATUS(status) == kCannotLeaveRoot
+                       ? FileErrorFromErrno(EACCES, locked / "report.html").Code()
+                       : WEXITSTATUS(status);
+  EXPECT_EQ(code, kFileAccessDenied);
+  EXPECT_EQ(ErrorBoxText(FileError(code).what()), "File access denied.");
+  EXPECT_TRUE(NamesIn(locked).empty());
 }
 
 #ifdef __linux__

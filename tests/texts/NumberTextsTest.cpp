@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "texts/FileError.h"
@@ -145,12 +146,110 @@ TEST_F(NumberTextsFile, FailuresGiveTheirFileError) {
   EXPECT_EQ(LoadError(folder_ / "fifo.dat"), kFileAccessDenied);  // refused, not waited on
 }
 
+TEST_F(NumberTextsFile, OnlyRegularFilesAreRead) {
+  // Each would block, never end or make no sense as text: refused at once,
+  // also when reached through a link.
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(folder_ / "folder");
+  const std::pair<const char*, fs::path> links[] = {
+      {"zero.dat", "/dev/zero"}, {"null.dat", "/dev/null"}, {"fifo.dat", folder_ / "fifo"},
+      {"folder.dat", folder_ / "folder"}, {"root.dat", "/"},
+  };
+  for (const auto& [name, target] : links) {
+    if (!fs::exists(target)) continue;
+    fs::create_symlink(target, folder_ / name);
+    EXPECT_EQ(LoadError(folder_ / name), kFileAccessDenied) << name;
+  }
+  fs::create_symlink(folder_ / "nowhere", folder_ / "dangling.dat");
+  EXPECT_EQ(LoadError(folder_ / "dangling.dat"), kFileNotFound);
+  fs::create_symlink(Write("real.dat", "A\n@\nB"), folder_ / "link.dat");
+  NumberTextTable table;
+  LoadNumberTextsFile(folder_ / "link.dat", table);
+  EXPECT_EQ(Entries(table), (std::map<int, std::string>{{1, " A"}, {2, " B"}}));
+}
+
+TEST_F(NumberTextsFile, FileChangingSizeWhileReadLoadsWhatWasRead) {
+  // Longer than one piece of reading, so that the file changes between two
+  // reads: nine entries of numbered lines, 1.5 MiB, no ninth separator.
+  std::string original;
+  for (int entry = 1, line = 0; entry <= 9; ++entry) {
+    if (entry > 1) original += "@ next\n";
+    while (original.size() < entry * (3u << 19) / 9) original += "line " + std::to_string(line++) + "\n";
+  }
+  const std::size_t cut = (1u << 20) + 10000;  // past the first piece and any read-ahead
+  const struct {
+    const char* title;
+    std::function<void(const fs::path&)> change;
+    std::string loaded;
+  } cases[] = {
+      {"appended to after every read",  // ten times, so that a fault shows as a failure, not a hang
+       [appended = 0](const fs::path& path) mutable {
+         if (appended++ < 10) std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1 << 20, 'x');
+       },
+       original},
+      {"cut short after the first read",
+       [cut](const fs::path& path) { if (fs::file_size(path) > cut) fs::resize_file(path, cut); },
+       original.substr(0, cut)},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = Write("changing.dat", original);
+    NumberTextTable table;
+    LoadNumberTextsFile(path, table, [&] { c.change(path); });
+    EXPECT_EQ(Entries(table), Read(c.loaded)) << c.title;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIRVELON_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIRVELON_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST_F(NumberTextsFile, TooBigForTheMemory) {
+#ifdef ZIRVELON_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  // A sparse file of 64 GiB, read with 8 GiB of address space.
+  const fs::path path = Write("huge.dat", "A\n@\nB");
+  fs::resize_file(path, std::uintmax_t{64} << 30);
+  const auto loadWithLittleMemory = [&] {
+    const rlimit little{std::uintmax_t{8} << 30, std::uintmax_t{8} << 30};
+    ::setrlimit(RLIMIT_AS, &little);
+    NumberTextTable table;
+    try {
+      LoadNumberTextsFile(path, table);
+    } catch (const FileError& error) {
+      std::exit(error.Code() == ENOMEM && error.what() == std::string("I/O error 12") && Entries(table).empty() ? 0 : 1);
+    }
+    std::exit(2);
+  };
+  EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
 TEST_F(NumberTextsFile, TooManyOpenFiles) {
   const fs::path path = Write("shifr.dat", "A");
+  // Only the load runs without free descriptors. The sanitizer build's type
+  // checks need a descriptor the first time they meet a type, so a failing
+  // load with descriptors to spare first meets the error types, and the
+  // limit is restored before anything else is done with the error.
   const auto loadWithoutFreeDescriptors = [&] {
-    const rlimit none{0, 0};
+    LoadError(folder_ / "missing.dat");
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit none{0, limit.rlim_max};
+    NumberTextTable table;
     ::setrlimit(RLIMIT_NOFILE, &none);
-    std::exit(LoadError(path));
+    try {
+      LoadNumberTextsFile(path, table);
+    } catch (const FileError& error) {
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+      std::exit(error.Code());
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::exit(0);
   };
   EXPECT_EXIT(loadWithoutFreeDescriptors(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
 }

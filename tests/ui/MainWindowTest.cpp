@@ -13,6 +13,8 @@
 #include <QTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
@@ -61,9 +63,7 @@ class MainWindowTest : public QObject {
   // Opens the window in a fresh working folder, with or without a shifr.dat
   // holding the nine interpretations above.
   void Open(bool withTexts = true) {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    EnterFreshFolder();
     if (withTexts) {
       QFile file(QStringLiteral("shifr.dat"));
       QVERIFY(file.open(QIODevice::WriteOnly));
@@ -71,6 +71,16 @@ class MainWindowTest : public QObject {
         file.write(zirvelon::ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
       }
     }
+    CreateForm();
+  }
+
+  void EnterFreshFolder() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+  }
+
+  void CreateForm() {
     dialogs_ = std::make_unique<DialogScript>();
     form_ = std::make_unique<TForm1>();
   }
@@ -117,6 +127,27 @@ class MainWindowTest : public QObject {
     Type(form_->FirstName, QStringLiteral("Иван"));
     ClickResult();
     QVERIFY(form_->Memo1->toPlainText().startsWith(QStringLiteral("Иван\n2005-07-21\nЧисло вашего имени 2\n\n\n\n")));
+  }
+
+  // A shifr.dat that is no regular file would block the start or never end:
+  // it is refused at once, and the window opens as without texts.
+  void textFileThatIsNoFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("device");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+  }
+
+  void textFileThatIsNoFile() {
+    QFETCH(QString, kind);
+    EnterFreshFolder();
+    if (kind == QLatin1String("device")) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("shifr.dat")));
+    if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo("shifr.dat", 0600), 0);
+    if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(QStringLiteral("shifr.dat")));
+    CreateForm();
+    QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(form_->DateTimePicker1->date(), QDate(2005, 7, 21));
+    for (int n = 1; n <= 9; ++n) QVERIFY(NumberTexts.Entry(n).empty());
   }
 
   void keyFilter_data() {

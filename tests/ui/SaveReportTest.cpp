@@ -4,6 +4,7 @@
 // window as they were.
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -338,6 +339,51 @@ class SaveReportTest : public QObject {
     QCOMPARE(FilesInFolder(), files);
     QCOMPARE(ReadBytes(Path(QStringLiteral("readonly.html"))), QByteArray("earlier"));
     QVERIFY(QDir(Path(QStringLiteral("folder.html"))).isEmpty());
+  }
+
+  // A chosen file that is a link: the file it points to gets the report,
+  // and the link stays a link.
+  void savingThroughALink() {
+    Open();
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("real")));
+    PutBytes(Path(QStringLiteral("real/r.html")), "earlier");
+    QVERIFY(QFile::link(QStringLiteral("real/r.html"), Path(QStringLiteral("link.html"))));
+    EnterWorkedExample();
+    SaveAs(Path(QStringLiteral("link.html")), {true});
+    QVERIFY(dialogs_->errors.isEmpty());
+    QVERIFY(QFileInfo(Path(QStringLiteral("link.html"))).isSymLink());
+    QVERIFY(ReadBytes(Path(QStringLiteral("real/r.html"))).startsWith("<html> <head> </head><body>\r\n"));
+    QCOMPARE(QDir(Path(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden), QStringList{"r.html"});
+  }
+
+  // A folder that the user may not write in, tried as the user "nobody" in
+  // a child process when the test runs as root (who may write anywhere).
+  void folderWithoutWritePermission() {
+    Open();
+    const QString locked = Path(QStringLiteral("locked"));
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("locked")));
+    const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                              QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(folder_->path(), readAndEnter | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(locked, readAndEnter));
+    EnterWorkedExample();
+    const WindowState before(*form_);
+    constexpr int kCannotLeaveRoot = 3;
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotLeaveRoot);
+      dialogs_->nextSaveFileNames = {locked + QStringLiteral("/r.html")};
+      form_->Button3->click();
+      const bool shown = dialogs_->errors == QStringList{QStringLiteral("File access denied.")};
+      _exit(shown && WindowState(*form_) == before ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotLeaveRoot) QSKIP("no right to run as another user");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(QDir(locked).isEmpty());
   }
 
   // A disk that fills up while the report is written, made by the
