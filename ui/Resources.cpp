@@ -13,9 +13,18 @@ void InitResources() {
 }
 
 QIcon ApplicationIcon() {
-  InitResources();
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/zirvelon-%1.png").arg(size));
+  // One icon for the whole run, so that its pictures are decoded once. Qt
+  // decodes every size it is given, and the window system takes them all for
+  // the title bar and the task switcher, for which 64 pixels are plenty; the
+  // larger sizes serve the desktop's menus from the installed icon theme.
+  static const QIcon icon = [] {
+    InitResources();
+    QIcon sizes;
+    for (int size : {16, 32, 48, 64}) {
+      sizes.addFile(QStringLiteral(":/icons/zirvelon-%1.png").arg(size), QSize(size, size));
+    }
+    return sizes;
+  }();
   return icon;
 }
 

@@ -180,7 +180,9 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  if (DisplayLines(*Memo1).isEmpty()) return;
+  // The box has no display lines to save exactly when it holds no text: its
+  // one empty line is the last one, which does not count.
+  if (Memo1->document()->isEmpty()) return;
   const std::optional<QString> chosen = GetSaveFileName(this, QStringLiteral("HTML file *.html (*.html)"));
   if (!chosen) return;
   const QString fileName = WithReportExtension(*chosen);
