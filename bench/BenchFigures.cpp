@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace zirvelon::bench {
@@ -95,5 +96,13 @@ void PrintComparisons(const Throughputs& throughputs, const std::vector<Comparis
                 c.floor.c_str(), FormatRate(floor->second).c_str(), ratio, goal);
   }
 }
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  path = pattern;
+}
+
+TempFolder::~TempFolder() { std::filesystem::remove_all(path); }
 
 }  // namespace zirvelon::bench

@@ -3,6 +3,7 @@
 // printed as a ratio to it, so that the figures hold on a noisy machine.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,5 +44,14 @@ std::string Verdict(bool smoke, bool met);
 
 // "123.4 MB/s", in decimal units.
 std::string FormatRate(double bytesPerSecond);
+
+// A new folder for generated files, removed with everything in it when done.
+struct TempFolder {
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::filesystem::path path;
+};
 
 }  // namespace zirvelon::bench

@@ -90,17 +90,6 @@ int RunChild(const std::string& work, const fs::path& path) {
   return 0;  // "none": the program's own footprint
 }
 
-// The temporary folder with the generated files, removed when done.
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 }  // namespace
 }  // namespace zirvelon::bench
 

@@ -110,16 +110,6 @@ QString BoxText(const ResultListing& listing) {
   return text;
 }
 
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zirvelon-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 }  // namespace
 }  // namespace zirvelon::bench
 
