@@ -23,8 +23,8 @@ inline constexpr char kTrademark[] = "Zirvelon";
 // to, and the line that says where the series can be downloaded (the web
 // address follows it). Trailing blanks belong to the lines.
 inline constexpr const char* kAboutDevelopersLines[] = {
-    "Программу создали разработчики проекта Zirvelon, ",
-    "она входит в свободную серию программ проекта ",
+    "Программу создали разработчики проекта Zirvelon. ",
+    "Она входит в серию программ проекта Zirvelon ",
     "и распространяется бесплатно.",
 };
 inline constexpr char kAboutDownloadLine[] = "Все программы серии Zirvelon можно скачать на сайте проекта:";
