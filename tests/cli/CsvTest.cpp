@@ -14,6 +14,9 @@ struct CsvCase {
   std::vector<int> lines;  // where each record begins
 };
 
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.title; }
+
 class CsvReads : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReads, RecordsAndTheirLines) {
@@ -49,6 +52,9 @@ struct CsvFault {
   int line;
   std::string message;
 };
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const CsvFault& c, std::ostream* out) { *out << c.title; }
 
 class CsvRefuses : public ::testing::TestWithParam<CsvFault> {};
 

@@ -51,6 +51,9 @@ struct ListFault {
   std::string message;
 };
 
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const ListFault& c, std::ostream* out) { *out << c.title; }
+
 class PeopleListRefuses : public ::testing::TestWithParam<ListFault> {};
 
 TEST_P(PeopleListRefuses, NamingRowAndColumn) {

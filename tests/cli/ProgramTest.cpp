@@ -120,6 +120,9 @@ struct ListingCase {
   QString locale = kRussian;
 };
 
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.title; }
+
 class CliListing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(CliListing, PrintsTheWindowsLines) {
@@ -164,6 +167,9 @@ struct JsonCase {
   QStringList arguments;
   QJsonValue name, birthDate, innerSelf, personality;
 };
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const JsonCase& c, std::ostream* out) { *out << c.title; }
 
 class CliJson : public ::testing::TestWithParam<JsonCase> {};
 
@@ -226,6 +232,9 @@ struct ReportCase {
   PersonalData person;       // the same inputs for the core writer
   std::string birthDateText;  // the picker's date as short date text
 };
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.title; }
 
 class CliReport : public ::testing::TestWithParam<ReportCase> {};
 
@@ -391,6 +400,9 @@ struct FailureCase {
   int code;
   std::string message;    // "@" as above
 };
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.title; }
 
 class CliFailure : public ::testing::TestWithParam<FailureCase> {};
 
