@@ -19,18 +19,14 @@
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Win1251.h"
+#include "tests/ui/WindowFixture.h"
 
 using zirvelon::NumberTexts;
+using zirvelon::testing::Interpretation;
 using zirvelon::ui::DialogScript;
 using zirvelon::ui::TForm1;
 
 namespace {
-
-// The interpretation of number n in the test's shifr.dat; long enough to
-// wrap over several lines of the result box.
-QString Interpretation(int n) {
-  return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
-}
 
 // One block of the listing as the result box shows it: heading with the
 // number, empty line, the text with its leading blank, empty line.
@@ -52,37 +48,15 @@ QString AccessibleName(QObject* object) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   Q_OBJECT
 
-  QString startFolder_ = QDir::currentPath();
-  std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<DialogScript> dialogs_;
-  std::unique_ptr<TForm1> form_;
-
   // Opens the window in a fresh working folder, with or without a shifr.dat
-  // holding the nine interpretations above.
+  // holding the nine interpretations.
   void Open(bool withTexts = true) {
     EnterFreshFolder();
-    if (withTexts) {
-      QFile file(QStringLiteral("shifr.dat"));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      for (int n = 1; n <= 9; ++n) {
-        file.write(zirvelon::ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
-      }
-    }
+    if (withTexts) WriteTexts();
     CreateForm();
-  }
-
-  void EnterFreshFolder() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir::setCurrent(folder_->path()));
-  }
-
-  void CreateForm() {
-    dialogs_ = std::make_unique<DialogScript>();
-    form_ = std::make_unique<TForm1>();
   }
 
   void Show() {
@@ -94,12 +68,7 @@ class MainWindowTest : public QObject {
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
 
  private slots:
-  void cleanup() {
-    form_.reset();
-    dialogs_.reset();
-    QDir::setCurrent(startFolder_);
-    folder_.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
   void startState() {
     Open();

@@ -18,18 +18,14 @@
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 #include "ui/Win1251.h"
+#include "tests/ui/WindowFixture.h"
 
+using zirvelon::testing::Interpretation;
 using zirvelon::ui::DialogScript;
 using zirvelon::ui::FromCp1251;
 using zirvelon::ui::TForm1;
 
 namespace {
-
-// The interpretation of number n in the test's shifr.dat, long enough to
-// wrap over several display lines of the result box.
-QString Interpretation(int n) {
-  return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
-}
 
 const QDateTime kSaved(QDate(2024, 6, 7), QTime(14, 5, 9));  // a Friday
 
@@ -74,13 +70,9 @@ struct WindowState {
 
 }  // namespace
 
-class SaveReportTest : public QObject {
+class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   Q_OBJECT
 
-  QString startFolder_ = QDir::currentPath();
-  std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<DialogScript> dialogs_;
-  std::unique_ptr<TForm1> form_;
   int clockReadings_ = 0;
 
   QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -89,16 +81,9 @@ class SaveReportTest : public QObject {
   // nine interpretations above; Russian regional settings and a clock that
   // stands at kSaved.
   void Open() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir::setCurrent(folder_->path()));
-    QByteArray texts;
-    for (int n = 1; n <= 9; ++n) {
-      texts += zirvelon::ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str();
-    }
-    PutBytes(QStringLiteral("shifr.dat"), texts);
-    dialogs_ = std::make_unique<DialogScript>();
-    form_ = std::make_unique<TForm1>();
+    EnterFreshFolder();
+    WriteTexts();
+    CreateForm();
     form_->Regional = zirvelon::ui::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
     form_->Clock = [this] {
       ++clockReadings_;
@@ -132,10 +117,7 @@ class SaveReportTest : public QObject {
 
  private slots:
   void cleanup() {
-    form_.reset();
-    dialogs_.reset();
-    QDir::setCurrent(startFolder_);
-    folder_.reset();
+    CloseWindow();
     clockReadings_ = 0;
   }
 

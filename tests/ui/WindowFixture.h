@@ -1,0 +1,60 @@
+// The main window of a widget test: opened in a fresh working folder of its
+// own, where a shifr.dat of nine long interpretations can be written, with
+// every dialog answered by a script.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Win1251.h"
+
+namespace zirvelon::testing {
+
+// The interpretation of number n in the test's shifr.dat, long enough to
+// wrap over several display lines of the result box.
+inline QString Interpretation(int n) {
+  return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
+}
+
+class WindowFixture {
+ protected:
+  void EnterFreshFolder() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+  }
+
+  // A shifr.dat of the nine interpretations in the working folder.
+  void WriteTexts() {
+    QFile file(QStringLiteral("shifr.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int n = 1; n <= 9; ++n) {
+      file.write(ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
+    }
+  }
+
+  void CreateForm() {
+    dialogs_ = std::make_unique<ui::DialogScript>();
+    form_ = std::make_unique<ui::TForm1>();
+  }
+
+  // The window and its script gone, back in the folder the test began in.
+  void CloseWindow() {
+    form_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+  }
+
+  QString startFolder_ = QDir::currentPath();
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<ui::DialogScript> dialogs_;
+  std::unique_ptr<ui::TForm1> form_;
+};
+
+}  // namespace zirvelon::testing
