@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/DateText.h"
+#include "engine/LetterSums.h"
 
 namespace zirvelon {
 
@@ -45,15 +46,10 @@ int InnerSelfNumber(std::string_view text);
 // The values of the small consonants and signs of the text as typed, reduced.
 int PersonalityNumber(std::string_view text);
 
-// The sums behind LettersSum and the three numbers of a name text, in one
-// pass over it: NameNumber reduces lowered, InnerSelfNumber vowels and
-// PersonalityNumber consonants.
-struct LetterSums {
-  std::int64_t letters = 0;
-  std::int64_t lowered = 0;
-  std::int64_t vowels = 0;
-  std::int64_t consonants = 0;
-};
-LetterSums SumLetters(std::string_view text);
+// The three numbers of a name text from its letter sums (SumLetters), the
+// same as the functions above give for the text.
+int NameNumber(const LetterSums& sums);
+int InnerSelfNumber(const LetterSums& sums);
+int PersonalityNumber(const LetterSums& sums);
 
 }  // namespace zirvelon

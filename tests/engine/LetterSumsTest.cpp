@@ -49,6 +49,9 @@ void ExpectDefinedSums(const std::string& text, const std::string& what) {
   EXPECT_EQ(sums.lowered, lowered) << what;
   EXPECT_EQ(sums.vowels, vowels) << what;
   EXPECT_EQ(sums.consonants, consonants) << what;
+  EXPECT_EQ(NameNumber(sums), ReduceNumber(lowered)) << what;
+  EXPECT_EQ(InnerSelfNumber(sums), ReduceNumber(vowels)) << what;
+  EXPECT_EQ(PersonalityNumber(sums), ReduceNumber(consonants)) << what;
 }
 
 // Lengths next to every multiple of 64 up to a few kilobytes, so that any
