@@ -14,9 +14,9 @@
 namespace zirvelon::bench {
 namespace {
 
-// Name texts as Part of a reading joins them: surname, first name,
-// patronymic and nickname with nothing between, here one after another until
-// the size is reached. Mostly Russian letters with capitals and ё, some
+// Name texts as a reading joins them: surname, first name, patronymic and
+// nickname with nothing between, here one after another until the size is
+// reached. Mostly Russian letters with capitals and ё, some
 // Latin, blanks, hyphens and digits, as pasted names may bring.
 std::string NameText(std::size_t size) {
   const char* const surnames[] = {"Петров", "Иванова", "Соколов", "Королёв", "Кузнецова", "Семёнов",
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   add("PersonalityNumber", names, [](std::string_view t) { return PersonalityNumber(t); });
   add("FourNumbersInOnePass", names, [](std::string_view t) {
     const LetterSums sums = SumLetters(t);
-    return sums.letters + ReduceNumber(sums.lowered) + ReduceNumber(sums.vowels) + ReduceNumber(sums.consonants);
+    return sums.letters + NameNumber(sums) + InnerSelfNumber(sums) + PersonalityNumber(sums);
   });
   add("FourCallsInARow", names, [](std::string_view t) {
     return LettersSum(t) + NameNumber(t) + InnerSelfNumber(t) + PersonalityNumber(t);

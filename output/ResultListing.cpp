@@ -1,6 +1,7 @@
 #include "output/ResultListing.h"
 
 #include "engine/Cp1251.h"
+#include "engine/LetterSums.h"
 #include "engine/Numerology.h"
 
 namespace zirvelon {
@@ -45,13 +46,15 @@ ResultListing BuildResultListing(const PersonalData& person, Date today, const N
   }
   if (dateEntered) lines.push_back(FormatDate("yyyy-mm-dd", person.birthDate));
 
-  if (!name.empty()) listing.nameNumber = AddBlock(lines, kNameHeading, NameNumber(name), texts);
+  // The three name numbers come from one pass over the name text.
+  const LetterSums sums = SumLetters(name);
+  if (!name.empty()) listing.nameNumber = AddBlock(lines, kNameHeading, NameNumber(sums), texts);
   if (dateEntered) {
     listing.birthDateNumber = AddBlock(lines, kBirthDateHeading, BirthDateNumber(person.birthDate), texts);
   }
   if (!name.empty()) {
-    listing.innerSelfNumber = AddBlock(lines, kInnerSelfHeading, InnerSelfNumber(name), texts);
-    listing.personalityNumber = AddBlock(lines, kPersonalityHeading, PersonalityNumber(name), texts);
+    listing.innerSelfNumber = AddBlock(lines, kInnerSelfHeading, InnerSelfNumber(sums), texts);
+    listing.personalityNumber = AddBlock(lines, kPersonalityHeading, PersonalityNumber(sums), texts);
   }
   return listing;
 }

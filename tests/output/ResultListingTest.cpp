@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Numerology.h"
 #include "tests/TestText.h"
 
 namespace zirvelon {
@@ -85,6 +86,39 @@ TEST(ResultListing, ListsAtMostTwentyOneLines) {
   EXPECT_EQ(listing.birthDateNumber, 5);
   EXPECT_EQ(listing.innerSelfNumber, 3);
   EXPECT_EQ(listing.personalityNumber, 3);
+}
+
+TEST(ResultListing, NameNumbersAreThoseOfTheNameText) {
+  std::string highBytes;  // every byte of 0x80-0xBF: letters, signs, Ё and ё
+  for (int b = 0x80; b <= 0xBF; ++b) highBytes += static_cast<char>(b);
+  std::string longName;  // beyond a few blocks of the letter sums
+  while (longName.size() < 2000) longName += W("ПетровИванСергеевичЁлкаMary-7 ");
+  const PersonalData people[] = {
+      Person("", "Иван", "", "", kToday),
+      Person("", "иван", "", "", kToday),
+      Person("ИВАН", "", "", "", kToday),
+      Person("Петров", "Иван", "Сергеевич", "", kToday),
+      Person("Ёлкин", "Алёна", "", "ёжик", kToday),
+      Person("", "ёЁ", "", "", kToday),
+      Person("Smith", "John", "", "Max", kToday),
+      Person("", "", "", "котик 2000", kToday),
+      Person("", "12-34", "", "", kToday),
+      Person("   ", "", "", "", kToday),
+      Person("", "", "", "", 1980y / March / 15),
+      {W("Ия"), "", highBytes, W("ЂЃѓ«№»ї"), kToday},
+      {longName, W("Анна-Мария"), "", "", 1985y / March / 15},
+  };
+  for (const PersonalData& person : people) {
+    const std::string name = NameText(person);
+    const ResultListing listing = BuildResultListing(person, kToday, SampleTexts(), IsoShortDate);
+    if (name.empty()) {
+      EXPECT_FALSE(listing.nameNumber || listing.innerSelfNumber || listing.personalityNumber);
+      continue;
+    }
+    EXPECT_EQ(listing.nameNumber, NameNumber(name)) << Cp1251ToUtf8(name);
+    EXPECT_EQ(listing.innerSelfNumber, InnerSelfNumber(name)) << Cp1251ToUtf8(name);
+    EXPECT_EQ(listing.personalityNumber, PersonalityNumber(name)) << Cp1251ToUtf8(name);
+  }
 }
 
 TEST(ResultListing, EmptyInterpretationTextGivesAnEmptyLine) {
