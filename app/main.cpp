@@ -2,7 +2,7 @@
 // message loop until the main window closes.
 #include <QApplication>
 
-#include "resources/Version.h"
+#include "resources/Product.h"
 #include "ui/Resources.h"
 #include "ui/Unit1.h"
 
@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // The title captions every message box. It is the application's name, not
   // its display name: Qt would append a display name to every window title.
-  QApplication::setApplicationName(QStringLiteral("Zirvelon"));
-  QApplication::setApplicationVersion(QString::fromLatin1(zirvelon::kVersion));
+  QApplication::setApplicationName(QString::fromUtf8(zirvelon::product::kName));
+  QApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));
   QApplication::setWindowIcon(zirvelon::ui::ApplicationIcon());
 
   zirvelon::ui::TForm1 Form1;

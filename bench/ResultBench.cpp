@@ -20,11 +20,11 @@
 #include "engine/Cp1251.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "output/SafeFile.h"
+#include "files/SafeFile.h"
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Win1251.h"
+#include "qt/Win1251.h"
 
 namespace zirvelon::bench {
 namespace {
@@ -86,9 +86,9 @@ struct Windows {
   Windows() {
     form.show();
     const PersonalData person = Person();
-    form.FirstName->setText(ui::FromCp1251(person.firstName));
-    form.SecondName->setText(ui::FromCp1251(person.secondName));
-    form.Famelie->setText(ui::FromCp1251(person.famelie));
+    form.FirstName->setText(qt::FromCp1251(person.firstName));
+    form.SecondName->setText(qt::FromCp1251(person.secondName));
+    form.Famelie->setText(qt::FromCp1251(person.famelie));
     form.DateTimePicker1->setDate(QDate(1980, 3, 15));
     plain.setFont(form.Memo1->font());
     plain.setLineWrapMode(form.Memo1->lineWrapMode());
@@ -106,7 +106,7 @@ struct Windows {
 // The listing as the result box holds it: every line ends in a line break.
 QString BoxText(const ResultListing& listing) {
   QString text;
-  for (const std::string& line : listing.lines) text += ui::FromCp1251(line) + u'\n';
+  for (const std::string& line : listing.lines) text += qt::FromCp1251(line) + u'\n';
   return text;
 }
 

@@ -5,7 +5,8 @@
 
 #include "engine/Cp1251.h"
 #include "output/Report.h"
-#include "ui/Win1251.h"
+#include "qt/ReportInputs.h"
+#include "qt/Win1251.h"
 
 namespace zirvelon::cli {
 namespace {
@@ -28,7 +29,7 @@ PersonalData PersonalDataOf(const PersonInput& person, Date today) {
 }
 
 ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts,
-                         const ui::RegionalSettings& regional) {
+                         const qt::RegionalSettings& regional) {
   return BuildResultListing(PersonalDataOf(person, today), today, texts,
                             [&regional](Date date) { return regional.ShortDateText(date); });
 }
@@ -44,12 +45,12 @@ QByteArray ListingText(const ResultListing& listing) {
 
 QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing) {
   QJsonArray lines;
-  for (const std::string& line : listing.lines) lines.append(ui::FromCp1251(line));
+  for (const std::string& line : listing.lines) lines.append(qt::FromCp1251(line));
   return {
-      {"surname", ui::FromCp1251(person.surname)},
-      {"first", ui::FromCp1251(person.first)},
-      {"patronymic", ui::FromCp1251(person.patronymic)},
-      {"nickname", ui::FromCp1251(person.nickname)},
+      {"surname", qt::FromCp1251(person.surname)},
+      {"first", qt::FromCp1251(person.first)},
+      {"patronymic", qt::FromCp1251(person.patronymic)},
+      {"nickname", qt::FromCp1251(person.nickname)},
       {"birth", person.birth ? QJsonValue(IsoDate(*person.birth)) : QJsonValue()},
       {"today", IsoDate(today)},
       {"numbers", QJsonObject{{"name", NumberJson(listing.nameNumber)},
@@ -63,17 +64,15 @@ QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListi
 QByteArray JsonLine(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
 
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
-                      const ui::RegionalSettings& regional) {
-  const PersonalData data = PersonalDataOf(person, today);
-  return BuildReport({data.firstName, data.secondName, data.famelie, data.psevdo,
-                      regional.ShortDateText(data.birthDate), AnalysisDateText(today, regional.LongNames()),
-                      regional.LongTimeText(now), ReportYearText(today), listing.lines});
+                      const qt::RegionalSettings& regional) {
+  const QDateTime moment(qt::ToQDate(today), now);
+  return BuildReport(qt::ReportInputs(PersonalDataOf(person, today), listing.lines, regional, [&] { return moment; }));
 }
 
 QString ReportFileName(int row, int lastRow, std::string_view surname) {
   QString name = QString::number(row).rightJustified(QString::number(lastRow).size(), u'0');
   if (!surname.empty()) {
-    QString text = ui::FromCp1251(surname).left(kMaxSurnameInFileName);
+    QString text = qt::FromCp1251(surname).left(kMaxSurnameInFileName);
     for (QChar& ch : text) {
       if (!FitsInFileName(ch)) ch = u'_';
     }

@@ -11,7 +11,7 @@
 
 #include "cli/Input.h"
 #include "output/ResultListing.h"
-#include "ui/RegionalSettings.h"
+#include "qt/RegionalSettings.h"
 
 namespace zirvelon::cli {
 
@@ -21,7 +21,7 @@ namespace zirvelon::cli {
 PersonalData PersonalDataOf(const PersonInput& person, Date today);
 
 ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts,
-                         const ui::RegionalSettings& regional);
+                         const qt::RegionalSettings& regional);
 
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);
@@ -36,7 +36,7 @@ QByteArray JsonLine(const QJsonObject& object);
 // The bytes of the HTML report that the window writes when this reading is
 // saved at the time now on today: one report line for each listing line.
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
-                      const ui::RegionalSettings& regional);
+                      const qt::RegionalSettings& regional);
 
 // The report's file name for a row of a list: the row number, with leading
 // zeros to the width of the last row's number, a hyphen and the surname

@@ -12,10 +12,13 @@
 #include "cli/CommandLine.h"
 #include "cli/PeopleList.h"
 #include "cli/Reading.h"
-#include "output/SafeFile.h"
-#include "texts/FileError.h"
+#include "files/FileError.h"
+#include "files/RegularFile.h"
+#include "files/SafeFile.h"
+#include "qt/Clock.h"
+#include "qt/NativePath.h"
+#include "resources/Product.h"
 #include "texts/NumberTexts.h"
-#include "texts/RegularFile.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -35,13 +38,11 @@ class FileFailure : public std::runtime_error {
       : std::runtime_error(where + ": " + failure.what()) {}
 };
 
-std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
-
 // Runs action on the path, giving a file error the path's name.
 template <typename Action>
 auto OnFile(const QString& path, Action action) {
   try {
-    return action(ToPath(path));
+    return action(qt::ToPath(path));
   } catch (const FileError& error) {
     throw FileFailure(path, error);
   }
@@ -107,7 +108,7 @@ struct Context {
   NumberTextTable texts;
   Date today;
   QTime now;
-  ui::RegionalSettings regional;
+  qt::RegionalSettings regional;
 };
 
 void RunOne(const Options& options, const Context& context) {
@@ -169,8 +170,8 @@ int Run(const QStringList& arguments) {
     FinishOutput();
     return 0;
   }
-  const QDateTime now = QDateTime::currentDateTime();
-  Context context{{}, options.today.value_or(ui::ToDate(now.date())), now.time(), ui::RegionalSettings()};
+  const QDateTime now = qt::Now();
+  Context context{{}, options.today.value_or(qt::ToDate(now.date())), now.time(), qt::RegionalSettings()};
   OnFile(options.texts, [&](const std::filesystem::path& path) { LoadNumberTextsFile(path, context.texts); });
   if (options.csv) {
     RunList(options, context);
@@ -187,13 +188,15 @@ int Run(const QStringList& arguments) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("zirvelon-cli");
-  QCoreApplication::setApplicationVersion(ZIRVELON_VERSION);
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));
   try {
     return zirvelon::cli::Run(QCoreApplication::arguments());
   } catch (const zirvelon::cli::InputError& error) {
     std::fprintf(stderr, "zirvelon-cli: %s\n", error.what());
     return 2;
-  } catch (const zirvelon::cli::FileFailure& error) {
+  } catch (const std::exception& error) {
+    // A file error, or anything else such as running out of memory: the run
+    // fails with its reason instead of aborting the program.
     std::fprintf(stderr, "zirvelon-cli: %s\n", error.what());
     return 1;
   }

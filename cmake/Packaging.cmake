@@ -8,15 +8,14 @@
 #   share/man/man1/zirvelon{,-cli}.1.gz       manual pages
 #   share/doc/zirvelon/                       copyright and changelog
 #
-# `cpack -G DEB` in the build folder writes zirvelon_1.0.0.0_amd64.deb.
+# `cpack -G DEB` in the build folder writes zirvelon_<version>_amd64.deb.
 
 include(GNUInstallDirs)
 
 set(ZIRVELON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ZIRVELON_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zirvelon)
 
-# zirvelon-cli's own rule puts it beside the program.
-install(TARGETS zirvelon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zirvelon zirvelon-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The program reads "shifr.dat" from its working directory only; the desktop
 # entry starts it in this folder.
@@ -30,7 +29,7 @@ endforeach()
 install(FILES ${ZIRVELON_RESOURCES}/icons/zirvelon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES ${ZIRVELON_RESOURCES}/org.example.zirvelon.metainfo.xml
+install(FILES ${PROJECT_BINARY_DIR}/resources/org.example.zirvelon.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The desktop entry names the program and its data folder by absolute path.
@@ -71,11 +70,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # The package.
-set(CPACK_PACKAGE_NAME zirvelon)
+string(TOLOWER "${PROJECT_NAME}" CPACK_PACKAGE_NAME)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Проект Zirvelon")
-set(CPACK_PACKAGE_CONTACT "Проект Zirvelon <info@zirvelon.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zirvelon.example.org")
+set(CPACK_PACKAGE_VENDOR "${ZIRVELON_MAKER}")
+set(CPACK_PACKAGE_CONTACT "${ZIRVELON_MAKER} <${ZIRVELON_CONTACT}>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numerology: fortune telling by name and birth date")
 # CPack puts the summary in front of the long description as its first line.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "cli/Reading.h"
+#include "resources/Product.h"
 
 namespace zirvelon::fuzz {
 
@@ -19,7 +20,7 @@ inline void StartApplication() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("zirvelon-cli");
-  QCoreApplication::setApplicationVersion("1.0.0.0");
+  QCoreApplication::setApplicationVersion(product::kVersion);
 }
 
 inline void CheckReading(const cli::PersonInput& person, Date today) {
@@ -28,7 +29,7 @@ inline void CheckReading(const cli::PersonInput& person, Date today) {
     ReadNumberTexts("one\n@\ntwo\n@\nthree\n@\nfour\n@\nfive\n@\nsix\n@\nseven\n@\neight\n@\nnine", table);
     return table;
   }();
-  static const ui::RegionalSettings regional(QLocale(QLocale::Russian, QLocale::Russia));
+  static const qt::RegionalSettings regional(QLocale(QLocale::Russian, QLocale::Russia));
   const ResultListing listing = cli::ListingFor(person, today, texts, regional);
   FUZZ_CHECK(listing.lines.size() <= 21);
   const QByteArray text = cli::ListingText(listing);

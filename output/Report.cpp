@@ -1,7 +1,7 @@
 #include "output/Report.h"
 
 #include "engine/Cp1251.h"
-#include "output/MakerSettings.h"
+#include "resources/Product.h"
 
 namespace zirvelon {
 namespace {
@@ -15,10 +15,10 @@ void AddLine(std::string& out, std::initializer_list<std::string_view> pieces) {
 }
 
 std::string FooterLine(const std::string& year) {
-  return "<b>" + EscapeHtml(Utf8ToCp1251(maker::kReportNotice)) + ", " + EscapeHtml(year) + ". <a href=\"" +
-         EscapeHtml(Utf8ToCp1251(maker::kWebAddress)) + "\" target=\"_blank\">" +
-         EscapeHtml(Utf8ToCp1251(maker::kReportLinkText)) + "</a>. " +
-         EscapeHtml(Utf8ToCp1251(maker::kReportRights)) + "<br></b>";
+  return "<b>" + EscapeHtml(Utf8ToCp1251(product::kReportNotice)) + ", " + EscapeHtml(year) + ". <a href=\"" +
+         EscapeHtml(Utf8ToCp1251(product::kWebAddress)) + "\" target=\"_blank\">" +
+         EscapeHtml(Utf8ToCp1251(product::kReportLinkText)) + "</a>. " +
+         EscapeHtml(Utf8ToCp1251(product::kReportRights)) + "<br></b>";
 }
 
 }  // namespace

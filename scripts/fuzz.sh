@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang in build-fuzz/ and runs each of them,
-# side by side, for the given number of seconds (5 unless told):
+# Builds the fuzz targets with clang in build-fuzz/ (preset fuzz) and runs
+# each of them, side by side, for the given number of seconds (5 unless told):
 #
 #   scripts/fuzz.sh        a few seconds each, as the test command does
 #   scripts/fuzz.sh 600    ten minutes each
@@ -10,9 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-5}
-build="$here/build-fuzz"
-cmake -S "$here/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DZIRVELON_FUZZ_SECONDS="$seconds" >/dev/null
-cmake --build "$build" --parallel
-cd "$build"
-ctest --output-on-failure --parallel "$(nproc)"
+cd "$here"
+cmake --preset fuzz -DZIRVELON_FUZZ_SECONDS="$seconds" >/dev/null
+cmake --build --preset fuzz --parallel
+ctest --preset fuzz --parallel "$(nproc)"

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "texts/FileError.h"
-#include "texts/RegularFile.h"
+#include "files/FileError.h"
+#include "files/RegularFile.h"
 
 namespace zirvelon {
 

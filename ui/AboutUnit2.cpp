@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/MakerSettings.h"
+#include "resources/Product.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowFont.h"
 
@@ -38,8 +38,8 @@ QString AboutText() {
       QStringLiteral("представляетесь."),
       QString(),
   };
-  for (const char* line : maker::kAboutDevelopersLines) lines << QString::fromUtf8(line);
-  lines << QString() << QString::fromUtf8(maker::kAboutDownloadLine) << QString::fromUtf8(maker::kWebAddress);
+  for (const char* line : product::kAboutDevelopersLines) lines << QString::fromUtf8(line);
+  lines << QString() << QString::fromUtf8(product::kAboutDownloadLine) << QString::fromUtf8(product::kWebAddress);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -66,14 +66,14 @@ TForm2::TForm2(QWidget* parent)
   setFont(WindowFont(14));  // the dialog's font, which the OK button takes
 
   Label1->setFont(WindowFont(11, true));
-  Label1->setText(QString::fromUtf8(maker::kCopyrightNotice));
+  Label1->setText(QString::fromUtf8(product::kCopyrightNotice));
   Label1->adjustSize();
 
   Label2->setFont(WindowFont(13, true));
   QPalette navy = Label2->palette();
   navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
   Label2->setPalette(navy);
-  Label2->setText(QString::fromUtf8(maker::kWebAddressCaption));
+  Label2->setText(QString::fromUtf8(product::kWebAddressCaption));
   Label2->adjustSize();
   Label2->installEventFilter(this);
 
@@ -83,7 +83,7 @@ TForm2::TForm2(QWidget* parent)
   Button1->setFocus();
 }
 
-void TForm2::Label2Click() { OpenUrl(QUrl(QString::fromUtf8(maker::kWebAddress))); }
+void TForm2::Label2Click() { OpenUrl(QUrl(QString::fromUtf8(product::kWebAddress))); }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   // A click is a left-button release over the label that was pressed on it.

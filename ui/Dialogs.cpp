@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 namespace zirvelon::ui {
 namespace {

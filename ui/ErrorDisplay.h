@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <exception>
 
+#include "qt/Win1251.h"
 #include "ui/Dialogs.h"
-#include "ui/Win1251.h"
 
 namespace zirvelon::ui {
 
@@ -20,7 +20,7 @@ namespace zirvelon::ui {
 inline void ShowException(QWidget* window, const std::exception& error) {
   // A window that is not on screen yet (the main window during its creation)
   // cannot carry the box; it then stands on its own.
-  ShowError(window && window->isVisible() ? window : nullptr, FromCp1251(error.what()));
+  ShowError(window && window->isVisible() ? window : nullptr, qt::FromCp1251(error.what()));
 }
 
 template <class Handler>

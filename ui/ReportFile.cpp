@@ -1,6 +1,5 @@
 #include "ui/ReportFile.h"
 
-#include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -33,14 +32,6 @@ QStringList DisplayLines(QPlainTextEdit& box) {
 QString WithReportExtension(const QString& path) {
   // The rule looks only at ASCII characters, which UTF-8 keeps as they are.
   return QString::fromStdString(zirvelon::WithReportExtension(path.toStdString()));
-}
-
-std::filesystem::path ToPath(const QString& fileName) {
-#ifdef _WIN32
-  return std::filesystem::path(fileName.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-#endif
 }
 
 }  // namespace zirvelon::ui

@@ -1,10 +1,9 @@
-// The Qt side of the HTML report: the result box's display lines, and the
-// chosen file name on its way to the file system.
+// The window's side of the HTML report: the result box's display lines, and
+// the extension rule for the chosen file name.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <filesystem>
 
 class QPlainTextEdit;
 
@@ -17,8 +16,5 @@ QStringList DisplayLines(QPlainTextEdit& box);
 
 // The chosen path with ".html" appended when it has no extension.
 QString WithReportExtension(const QString& path);
-
-// A file name as the operating system spells it.
-std::filesystem::path ToPath(const QString& fileName);
 
 }  // namespace zirvelon::ui

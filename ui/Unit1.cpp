@@ -14,18 +14,24 @@
 #include "engine/Numerology.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "output/SafeFile.h"
+#include "files/SafeFile.h"
+#include "qt/Clock.h"
+#include "qt/NativePath.h"
+#include "qt/ReportInputs.h"
+#include "qt/Win1251.h"
 #include "texts/NumberTexts.h"
 #include "ui/AboutUnit2.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/RegionalSettings.h"
 #include "ui/ReportFile.h"
 #include "ui/Resources.h"
-#include "ui/Win1251.h"
 #include "ui/WindowFont.h"
 
 namespace zirvelon::ui {
 namespace {
+
+using qt::FromCp1251;
+using qt::ToCp1251;
+using qt::ToDate;
 
 constexpr QSize kClientSize(561, 379);
 
@@ -67,7 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   SetFonts();
 
-  DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+  DateTimePicker1->setDisplayFormat(Regional.ShortDateFormat());
   // The selection stays visible when the result box loses the focus.
   QPalette memoPalette = Memo1->palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
@@ -100,23 +106,26 @@ void TForm1::SetFonts() {
   }
 }
 
-// Centred on the desktop spanning all monitors, by the window's outer size
-// as far as it is known before the first showing: an X11 window manager
-// tells the size of its frame only once the window is on screen.
+// Centred on the desktop's available area spanning all monitors (without
+// panels and docks), by the window's outer size as far as it is known before
+// the first showing: an X11 window manager tells the size of its frame only
+// once the window is on screen. The area need not start at 0, 0, as with a
+// second monitor left of or above the first.
 void TForm1::CentreOnDesktop() {
   ensurePolished();
   layout()->activate();
   winId();  // the platform window, which knows its frame where it can
-  const QRect desktop = screen()->virtualGeometry();
+  const QRect desktop = screen()->availableVirtualGeometry();
   const QSize outer = frameGeometry().size();
-  move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+  move(desktop.x() + std::max(0, (desktop.width() - outer.width()) / 2),
+       desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
 void TForm1::FormCreate() {
   SetUpAlphabet();
   NumberTexts.Clear();
   LoadNumberTexts();
-  DateTimePicker1->setDate(QDate::currentDate());
+  DateTimePicker1->setDate(qt::Today());
 }
 
 void TForm1::LoadNumberTexts() { LoadNumberTextsFile("shifr.dat", NumberTexts); }
@@ -153,9 +162,7 @@ void TForm1::Button2Click() {
   Button1->setEnabled(true);
   Memo1->clear();
 
-  const PersonalData person{ToCp1251(FirstName->text()), ToCp1251(SecondName->text()),
-                            ToCp1251(Famelie->text()), ToCp1251(Psevdo->text()), ToDate(DateTimePicker1->date())};
-  const ResultListing listing = BuildResultListing(person, ToDate(QDate::currentDate()), NumberTexts,
+  const ResultListing listing = BuildResultListing(PersonalDataInFields(), ToDate(qt::Today()), NumberTexts,
                                                    [this](Date date) { return Regional.ShortDateText(date); });
   // Every line ends in a line break, as in a memo, so the box shows one
   // empty line after the listing.
@@ -175,7 +182,7 @@ void TForm1::Button1Click() {
   Button1->setEnabled(false);
   // Emptying a FirstName that held text is a change, and enables Result again.
   for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->setText(QString());
-  DateTimePicker1->setDate(QDate::currentDate());
+  DateTimePicker1->setDate(qt::Today());
   Memo1->clear();
 }
 
@@ -193,18 +200,14 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::WriteReport(const QString& FileName) {
-  ReportContent report;
-  report.firstName = ToCp1251(FirstName->text());
-  report.secondName = ToCp1251(SecondName->text());
-  report.famelie = ToCp1251(Famelie->text());
-  report.psevdo = ToCp1251(Psevdo->text());
-  report.birthDate = Regional.ShortDateText(ToDate(DateTimePicker1->date()));
-  // The clock is read three times: today, the time, and the footer's year.
-  report.analysisDate = AnalysisDateText(ToDate(Clock().date()), Regional.LongNames());
-  report.analysisTime = Regional.LongTimeText(Clock().time());
-  report.year = ReportYearText(ToDate(Clock().date()));
-  for (const QString& line : DisplayLines(*Memo1)) report.lines.push_back(ToCp1251(line));
-  WriteFileSafely(ToPath(FileName), BuildReport(report));
+  std::vector<std::string> lines;
+  for (const QString& line : DisplayLines(*Memo1)) lines.push_back(ToCp1251(line));
+  WriteFileSafely(qt::ToPath(FileName), BuildReport(qt::ReportInputs(PersonalDataInFields(), std::move(lines), Regional)));
+}
+
+PersonalData TForm1::PersonalDataInFields() const {
+  return {ToCp1251(FirstName->text()), ToCp1251(SecondName->text()), ToCp1251(Famelie->text()),
+          ToCp1251(Psevdo->text()), ToDate(DateTimePicker1->date())};
 }
 
 void TForm1::N6Click() { ShowAboutDialog(this); }

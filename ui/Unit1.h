@@ -5,11 +5,10 @@
 // listing are read from them where they are needed.
 #pragma once
 
-#include <QDateTime>
 #include <QMainWindow>
-#include <functional>
 
-#include "ui/RegionalSettings.h"
+#include "output/ResultListing.h"
+#include "qt/RegionalSettings.h"
 #include "ui_Unit1.h"
 
 namespace zirvelon::ui {
@@ -50,15 +49,16 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void N6Click();          // About
   void N5Click();          // Exit
 
-  // The clock that the report reads, and the regional settings of the
-  // listing and the report; tests put fixed ones here.
-  std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
-  RegionalSettings Regional;
+  // The regional settings of the picker, the listing and the report; tests
+  // put fixed ones here. The time comes from qt::Now().
+  qt::RegionalSettings Regional;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The four fields and the picker as they stand, in Windows-1251.
+  PersonalData PersonalDataInFields() const;
   void SetFonts();
   void CentreOnDesktop();
 };

@@ -12,7 +12,7 @@
 #include "engine/Cp1251.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "output/SafeFile.h"
+#include "files/SafeFile.h"
 #include "texts/NumberTexts.h"
 
 int main(int argc, char** argv) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Cp1251.h"
-#include "output/MakerSettings.h"
-#include "resources/Version.h"
+#include "resources/Product.h"
+
 
 namespace zirvelon {
 namespace {
@@ -47,13 +47,13 @@ std::map<std::string, std::string> VersionTexts(const std::string& script) {
   return texts;
 }
 
-TEST(VersionTest, ProgramCarriesTheProjectVersion) { EXPECT_STREQ(kVersion, "1.0.0.0"); }
+TEST(VersionTest, ProgramCarriesTheProjectVersion) { EXPECT_STREQ(product::kVersion, "1.0.0.0"); }
 
 TEST(VersionTest, VersionBlockTexts) {
   const std::map<std::string, std::string> expected = {
-      {"CompanyName", maker::kCompanyName},    {"FileDescription", "Нумерология"},
-      {"FileVersion", "1.0.0.0"},              {"LegalCopyright", maker::kCopyrightNotice},
-      {"LegalTrademarks", maker::kTrademark},  {"ProductName", "Zirvelon"},
+      {"CompanyName", product::kMaker},    {"FileDescription", "Нумерология"},
+      {"FileVersion", "1.0.0.0"},              {"LegalCopyright", product::kCopyrightNotice},
+      {"LegalTrademarks", product::kTrademark},  {"ProductName", "Zirvelon"},
       {"ProductVersion", "1.0.0.0"},
   };
   // Decoded through Windows-1251, which the block declares, so a character

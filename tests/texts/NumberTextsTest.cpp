@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 namespace zirvelon {
 namespace {

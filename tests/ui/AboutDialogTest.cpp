@@ -6,18 +6,18 @@
 #include <functional>
 #include <stdexcept>
 
-#include "output/MakerSettings.h"
+#include "resources/Product.h"
 #include "tests/TestText.h"
 #include "ui/AboutUnit2.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Win1251.h"
+#include "qt/Win1251.h"
 #include "ui/WindowFont.h"
 
 using zirvelon::testing::W;
 using zirvelon::ui::Form2;
 using zirvelon::ui::ShowAboutDialog;
-namespace maker = zirvelon::maker;
+namespace product = zirvelon::product;
 
 namespace {
 
@@ -144,28 +144,28 @@ class AboutDialogTest : public QObject {
         "показателю, например, только по имени и имени которым вы ",
         "представляетесь.",
         "",
-        maker::kAboutDevelopersLines[0],
-        maker::kAboutDevelopersLines[1],
-        maker::kAboutDevelopersLines[2],
+        product::kAboutDevelopersLines[0],
+        product::kAboutDevelopersLines[1],
+        product::kAboutDevelopersLines[2],
         "",
-        maker::kAboutDownloadLine,
-        maker::kWebAddress,
+        product::kAboutDownloadLine,
+        product::kWebAddress,
     });
     OpenAbout([&] {
       const QStringList lines = Lines(Form2->Memo1->toPlainText());
       QCOMPARE(lines.size(), 21);
-      for (int i = 0; i < lines.size(); ++i) QCOMPARE(zirvelon::ui::ToCp1251(lines[i]), expected[i]);
+      for (int i = 0; i < lines.size(); ++i) QCOMPARE(zirvelon::qt::ToCp1251(lines[i]), expected[i]);
     });
   }
 
   void makerLinesNameTheMakerAndFitWindows1251() {
     // Lines 16 to 18 and 20 are the maker's own words; they are program text
     // like the rest, so Windows-1251 must hold them.
-    for (const char* line : {maker::kAboutDevelopersLines[0], maker::kAboutDevelopersLines[1],
-                             maker::kAboutDevelopersLines[2], maker::kAboutDownloadLine}) {
+    for (const char* line : {product::kAboutDevelopersLines[0], product::kAboutDevelopersLines[1],
+                             product::kAboutDevelopersLines[2], product::kAboutDownloadLine}) {
       QCOMPARE(zirvelon::Cp1251ToUtf8(W(line)), std::string(line));
     }
-    QVERIFY(QString::fromUtf8(maker::kAboutDownloadLine).contains(QStringLiteral("Zirvelon")));
+    QVERIFY(QString::fromUtf8(product::kAboutDownloadLine).contains(QStringLiteral("Zirvelon")));
   }
 
   void typedTextIsGoneAtTheNextOpening() {
@@ -183,17 +183,17 @@ class AboutDialogTest : public QObject {
   void linkClickOpensTheFullAddressOnceAndStaysOpen() {
     zirvelon::ui::DialogScript script;
     QVERIFY(OpenAbout([] {
-      QCOMPARE(Form2->Label2->text(), QString::fromUtf8(maker::kWebAddressCaption));
+      QCOMPARE(Form2->Label2->text(), QString::fromUtf8(product::kWebAddressCaption));
       QTest::mouseClick(Form2->Label2, Qt::LeftButton);
     }));
-    QCOMPARE(script.openedUrls, QList<QUrl>{QUrl(QString::fromUtf8(maker::kWebAddress))});
+    QCOMPARE(script.openedUrls, QList<QUrl>{QUrl(QString::fromUtf8(product::kWebAddress))});
     QCOMPARE(script.openedUrls.front().scheme(), QStringLiteral("https"));
   }
 
   void otherClicksOpenNothing() {
     zirvelon::ui::DialogScript script;
     QVERIFY(OpenAbout([] {
-      QCOMPARE(Form2->Label1->text(), QString::fromUtf8(maker::kCopyrightNotice));
+      QCOMPARE(Form2->Label1->text(), QString::fromUtf8(product::kCopyrightNotice));
       QTest::mouseClick(Form2->Label1, Qt::LeftButton);
       QTest::mouseClick(Form2->Label2, Qt::RightButton);
       // Pressed on the link but let go outside it.

@@ -18,7 +18,7 @@
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Win1251.h"
+#include "qt/Win1251.h"
 #include "tests/ui/WindowFixture.h"
 
 using zirvelon::NumberTexts;
@@ -80,7 +80,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
     QVERIFY(form_->Memo1->toPlainText().isEmpty());
     QVERIFY(dialogs_->errors.isEmpty());
-    QCOMPARE(zirvelon::ui::FromCp1251(NumberTexts.Entry(9)), u' ' + Interpretation(9));
+    QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(9)), u' ' + Interpretation(9));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zirvelon. ver 1.00 - Гадание по имени"));
   }
 

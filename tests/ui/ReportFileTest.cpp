@@ -66,11 +66,6 @@ class ReportFileTest : public QObject {
     QCOMPARE(zirvelon::ui::WithReportExtension("/tmp/отчет.HTML"), QString("/tmp/отчет.HTML"));
   }
 
-  void pathKeepsItsCharacters() {
-    QCOMPARE(QString::fromStdString(zirvelon::ui::ToPath("/tmp/отчёт 中文.html").string()),
-             QString("/tmp/отчёт 中文.html"));
-  }
-
   // The real dialog, looked at while it is open and then cancelled.
   void saveDialogShowsTheFilterWithoutItsPattern() {
     bool seen = false;

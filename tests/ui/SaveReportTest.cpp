@@ -7,22 +7,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "qt/Clock.h"
+#include "qt/Win1251.h"
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Win1251.h"
 #include "tests/ui/WindowFixture.h"
 
 using zirvelon::testing::Interpretation;
 using zirvelon::ui::DialogScript;
-using zirvelon::ui::FromCp1251;
+using zirvelon::qt::FromCp1251;
 using zirvelon::ui::TForm1;
 
 namespace {
@@ -73,7 +69,10 @@ struct WindowState {
 class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   Q_OBJECT
 
+  // The clock stands at kSaved unless a test gives it readings of its own.
   int clockReadings_ = 0;
+  QList<QDateTime> clockReadingsToGive_;
+  std::unique_ptr<zirvelon::qt::TestClock> clock_;
 
   QString Path(const QString& name) const { return folder_->filePath(name); }
 
@@ -83,12 +82,12 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   void Open() {
     EnterFreshFolder();
     WriteTexts();
+    clock_ = std::make_unique<zirvelon::qt::TestClock>([this] {
+      const int reading = clockReadings_++;
+      return clockReadingsToGive_.isEmpty() ? kSaved : clockReadingsToGive_.value(reading);
+    });
     CreateForm();
-    form_->Regional = zirvelon::ui::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
-    form_->Clock = [this] {
-      ++clockReadings_;
-      return kSaved;
-    };
+    form_->Regional = zirvelon::qt::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
@@ -101,6 +100,7 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     form_->Psevdo->setText(QStringLiteral("Ваня"));
     form_->DateTimePicker1->setDate(QDate(1985, 3, 15));
     QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    clockReadings_ = 0;  // the tests count the readings of the save alone
   }
 
   // Save as, answering the dialog with path (nothing: cancel) and the
@@ -118,7 +118,9 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
  private slots:
   void cleanup() {
     CloseWindow();
+    clock_.reset();
     clockReadings_ = 0;
+    clockReadingsToGive_.clear();
   }
 
   // Result with nothing entered and the picker on today: an empty box.
@@ -276,10 +278,9 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   void clockIsReadForDateTimeAndYearInThisOrder() {
     Open();
     EnterWorkedExample();
-    const QList<QDateTime> readings{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
-                                    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
-                                    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
-    form_->Clock = [&] { return readings.value(clockReadings_++); };
+    clockReadingsToGive_ = {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+                            QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
+                            QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
     SaveAs(Path(QStringLiteral("r.html")));
     QCOMPARE(clockReadings_, 3);
     const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
@@ -297,103 +298,22 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(ReadBytes(Path(QStringLiteral("two.html"))), ReadBytes(Path(QStringLiteral("one.html"))));
   }
 
-  void failures_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("read-only file") << "readonly.html" << "File access denied.";
-    QTest::newRow("missing folder") << "missing/r.html" << "Invalid filename.";
-    QTest::newRow("folder of that name") << "folder.html" << "File access denied.";
-  }
-  void failures() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, message);
+  // A save that fails shows the file error in the box and leaves the window
+  // and the earlier file as they were. The causes of file errors are the
+  // safe writer's own tests.
+  void failureShowsTheErrorAndChangesNothing() {
     Open();
     PutBytes(Path(QStringLiteral("readonly.html")), "earlier");
     QVERIFY(QFile::setPermissions(Path(QStringLiteral("readonly.html")), QFile::ReadOwner | QFile::ReadGroup));
-    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("folder.html")));
     EnterWorkedExample();
     const WindowState before(*form_);
     const QStringList files = FilesInFolder();
 
-    SaveAs(Path(chosen), {true});
-    QCOMPARE(dialogs_->errors, QStringList{message});
+    SaveAs(Path(QStringLiteral("readonly.html")), {true});
+    QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("File access denied.")});
     QVERIFY(WindowState(*form_) == before);
     QCOMPARE(FilesInFolder(), files);
     QCOMPARE(ReadBytes(Path(QStringLiteral("readonly.html"))), QByteArray("earlier"));
-    QVERIFY(QDir(Path(QStringLiteral("folder.html"))).isEmpty());
-  }
-
-  // A chosen file that is a link: the file it points to gets the report,
-  // and the link stays a link.
-  void savingThroughALink() {
-    Open();
-    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("real")));
-    PutBytes(Path(QStringLiteral("real/r.html")), "earlier");
-    QVERIFY(QFile::link(QStringLiteral("real/r.html"), Path(QStringLiteral("link.html"))));
-    EnterWorkedExample();
-    SaveAs(Path(QStringLiteral("link.html")), {true});
-    QVERIFY(dialogs_->errors.isEmpty());
-    QVERIFY(QFileInfo(Path(QStringLiteral("link.html"))).isSymLink());
-    QVERIFY(ReadBytes(Path(QStringLiteral("real/r.html"))).startsWith("<html> <head> </head><body>\r\n"));
-    QCOMPARE(QDir(Path(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden), QStringList{"r.html"});
-  }
-
-  // A folder that the user may not write in, tried as the user "nobody" in
-  // a child process when the test runs as root (who may write anywhere).
-  void folderWithoutWritePermission() {
-    Open();
-    const QString locked = Path(QStringLiteral("locked"));
-    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("locked")));
-    const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                              QFile::ReadOther | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(folder_->path(), readAndEnter | QFile::WriteOwner));
-    QVERIFY(QFile::setPermissions(locked, readAndEnter));
-    EnterWorkedExample();
-    const WindowState before(*form_);
-    constexpr int kCannotLeaveRoot = 3;
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotLeaveRoot);
-      dialogs_->nextSaveFileNames = {locked + QStringLiteral("/r.html")};
-      form_->Button3->click();
-      const bool shown = dialogs_->errors == QStringList{QStringLiteral("File access denied.")};
-      _exit(shown && WindowState(*form_) == before ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotLeaveRoot) QSKIP("no right to run as another user");
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QVERIFY(QDir(locked).isEmpty());
-  }
-
-  // A disk that fills up while the report is written, made by the
-  // process's file-size limit in a child process.
-  void diskFull() {
-    Open();
-    PutBytes(Path(QStringLiteral("r.html")), "earlier");
-    EnterWorkedExample();
-    const WindowState before(*form_);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit limit;
-      limit.rlim_cur = limit.rlim_max = 1024;
-      setrlimit(RLIMIT_FSIZE, &limit);
-      dialogs_->nextSaveFileNames = {Path(QStringLiteral("r.html"))};
-      dialogs_->nextOverwriteAnswers = {true};
-      form_->Button3->click();
-      const bool shown = dialogs_->errors == QStringList{QStringLiteral("Disk full.")};
-      _exit(shown && WindowState(*form_) == before ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(ReadBytes(Path(QStringLiteral("r.html"))), QByteArray("earlier"));
-    QCOMPARE(FilesInFolder(), (QStringList{"r.html", "shifr.dat"}));
   }
 };
 

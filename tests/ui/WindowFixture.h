@@ -11,7 +11,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Win1251.h"
+#include "qt/Win1251.h"
 
 namespace zirvelon::testing {
 
@@ -34,7 +34,7 @@ class WindowFixture {
     QFile file(QStringLiteral("shifr.dat"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     for (int n = 1; n <= 9; ++n) {
-      file.write(ui::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
+      file.write(qt::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
     }
   }
 

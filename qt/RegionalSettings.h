@@ -9,7 +9,7 @@
 
 #include "engine/DateText.h"
 
-namespace zirvelon::ui {
+namespace zirvelon::qt {
 
 Date ToDate(QDate date);
 QDate ToQDate(Date date);
@@ -18,7 +18,8 @@ class RegionalSettings {
  public:
   explicit RegionalSettings(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
 
-  // The date in the short date format.
+  // The short date format, as a date editor displays it, and a date in it.
+  QString ShortDateFormat() const { return locale_.dateFormat(QLocale::ShortFormat); }
   std::string ShortDateText(Date date) const;
   // The time in the long time format: hours, minutes and seconds, without
   // the time zone that Qt's long format adds.
@@ -30,4 +31,4 @@ class RegionalSettings {
   QLocale locale_;
 };
 
-}  // namespace zirvelon::ui
+}  // namespace zirvelon::qt

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace zirvelon::ui {
+namespace zirvelon::qt {
 
 // Characters that Windows-1251 cannot hold become "?".
 std::string ToCp1251(const QString& text);
 QString FromCp1251(std::string_view bytes);
 
-}  // namespace zirvelon::ui
+}  // namespace zirvelon::qt

@@ -1,4 +1,4 @@
-#include "output/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -19,7 +19,7 @@
 #include <sys/mount.h>
 #endif
 
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 namespace zirvelon {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 namespace zirvelon {
 namespace fs = std::filesystem;

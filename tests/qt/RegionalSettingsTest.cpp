@@ -1,11 +1,11 @@
 #include <QTest>
 
 #include "tests/TestText.h"
-#include "ui/RegionalSettings.h"
+#include "qt/RegionalSettings.h"
 
 using namespace std::chrono;
 using zirvelon::testing::W;
-using zirvelon::ui::RegionalSettings;
+using zirvelon::qt::RegionalSettings;
 
 class RegionalSettingsTest : public QObject {
   Q_OBJECT
@@ -27,7 +27,7 @@ class RegionalSettingsTest : public QObject {
 
   void datesConvertBothWays() {
     for (const QDate date : {QDate(1, 1, 1), QDate(2005, 7, 21), QDate(9999, 12, 31)}) {
-      QCOMPARE(zirvelon::ui::ToQDate(zirvelon::ui::ToDate(date)), date);
+      QCOMPARE(zirvelon::qt::ToQDate(zirvelon::qt::ToDate(date)), date);
     }
   }
 };

@@ -1,8 +1,8 @@
-#include "texts/RegularFile.h"
+#include "files/RegularFile.h"
 
 #include <cerrno>
 
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 namespace zirvelon {
 

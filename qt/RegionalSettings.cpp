@@ -1,8 +1,8 @@
-#include "ui/RegionalSettings.h"
+#include "qt/RegionalSettings.h"
 
-#include "ui/Win1251.h"
+#include "qt/Win1251.h"
 
-namespace zirvelon::ui {
+namespace zirvelon::qt {
 
 Date ToDate(QDate date) {
   return Date{std::chrono::year{date.year()}, std::chrono::month{static_cast<unsigned>(date.month())},
@@ -47,4 +47,4 @@ DateNames RegionalSettings::LongNames() const {
   return names;
 }
 
-}  // namespace zirvelon::ui
+}  // namespace zirvelon::qt

@@ -1,4 +1,4 @@
-#include "texts/FileError.h"
+#include "files/FileError.h"
 
 #include <gtest/gtest.h>
 
