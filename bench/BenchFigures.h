@@ -19,7 +19,7 @@ struct Comparison {
 
   std::string subject;  // benchmark names, as registered
   std::string floor;
-  double least = 0;     // the ratio wanted at least; 0 when there is none
+  double least = 0;  // the ratio wanted at least; 0 when there is none
 };
 
 // Throughput in bytes per second by benchmark name.

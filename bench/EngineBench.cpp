@@ -19,17 +19,15 @@ namespace {
 // reached. Mostly Russian letters with capitals and ё, some
 // Latin, blanks, hyphens and digits, as pasted names may bring.
 std::string NameText(std::size_t size) {
-  const char* const surnames[] = {"Петров", "Иванова", "Соколов", "Королёв", "Кузнецова", "Семёнов",
-                                  "Лебедев-Кумач", "Новикова", "Фёдоров", "Морозова", "Smith", "Ёлкин"};
-  const char* const firstNames[] = {"Иван", "Мария", "Пётр", "Алёна", "Сергей", "Анна-Мария",
-                                    "Артём", "Ольга", "Юрий", "Ия", "John", "Эльвира"};
-  const char* const patronymics[] = {"Сергеевич", "Ивановна", "Фёдорович", "Петровна", "", "Артёмович",
-                                     "Юрьевна", "Олегович"};
+  const char* const surnames[] = {"Петров",        "Иванова",  "Соколов", "Королёв",  "Кузнецова", "Семёнов",
+                                  "Лебедев-Кумач", "Новикова", "Фёдоров", "Морозова", "Smith",     "Ёлкин"};
+  const char* const firstNames[] = {"Иван",  "Мария", "Пётр", "Алёна", "Сергей", "Анна-Мария",
+                                    "Артём", "Ольга", "Юрий", "Ия",    "John",   "Эльвира"};
+  const char* const patronymics[] = {"Сергеевич", "Ивановна",  "Фёдорович", "Петровна",
+                                     "",          "Артёмович", "Юрьевна",   "Олегович"};
   const char* const nicknames[] = {"", "", "Ёжик", "котик 2000", "Max", "ночная-птица", "Шурик", "ace_77"};
   std::mt19937 random(1251);
-  const auto pick = [&random](const auto& names) {
-    return Utf8ToCp1251(names[random() % std::size(names)]);
-  };
+  const auto pick = [&random](const auto& names) { return Utf8ToCp1251(names[random() % std::size(names)]); };
   std::string text;
   text.reserve(size + 64);
   while (text.size() < size) text += pick(surnames) + pick(firstNames) + pick(patronymics) + pick(nicknames);
@@ -84,7 +82,8 @@ int main(int argc, char** argv) {
   static const std::string bytes = AllByteValues(size);
 
   const auto add = [smoke](const char* name, const std::string& text, auto work) {
-    auto* b = benchmark::RegisterBenchmark(name, [&text, work](benchmark::State& state) { Measure(state, text, work); });
+    auto* b =
+        benchmark::RegisterBenchmark(name, [&text, work](benchmark::State& state) { Measure(state, text, work); });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (smoke) b->Iterations(1);
   };
@@ -97,9 +96,8 @@ int main(int argc, char** argv) {
     const LetterSums sums = SumLetters(t);
     return sums.letters + NameNumber(sums) + InnerSelfNumber(sums) + PersonalityNumber(sums);
   });
-  add("FourCallsInARow", names, [](std::string_view t) {
-    return LettersSum(t) + NameNumber(t) + InnerSelfNumber(t) + PersonalityNumber(t);
-  });
+  add("FourCallsInARow", names,
+      [](std::string_view t) { return LettersSum(t) + NameNumber(t) + InnerSelfNumber(t) + PersonalityNumber(t); });
   add("FloorAllByteValues", bytes, [](std::string_view t) { return ByteSum(t); });
   add("FourNumbersAllByteValues", bytes, [](std::string_view t) {
     const LetterSums sums = SumLetters(t);
@@ -110,12 +108,12 @@ int main(int argc, char** argv) {
   if (!throughputs) return 2;
   PrintComparisons(*throughputs,
                    {{"LettersSum", "Floor"},
-                        {"NameNumber", "Floor"},
-                        {"InnerSelfNumber", "Floor"},
-                        {"PersonalityNumber", "Floor"},
-                        {"FourNumbersInOnePass", "Floor", 0.25},
-                        {"FourCallsInARow", "Floor", 0.25},
-                        {"FourNumbersAllByteValues", "FloorAllByteValues"}},
+                    {"NameNumber", "Floor"},
+                    {"InnerSelfNumber", "Floor"},
+                    {"PersonalityNumber", "Floor"},
+                    {"FourNumbersInOnePass", "Floor", 0.25},
+                    {"FourCallsInARow", "Floor", 0.25},
+                    {"FourNumbersAllByteValues", "FloorAllByteValues"}},
                    smoke);
   return 0;
 }

@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
               "loading / file (goal <= 1.20)");
   for (const Peak& peak : peaks) {
     const double ratio = peak.load / peak.file;
-    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f %s\n", peak.name, peak.file / 1e6,
-                peak.load / 1e6, peak.read / 1e6, alone / 1e6, ratio, Verdict(smoke, ratio <= 1.2).c_str());
+    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f %s\n", peak.name, peak.file / 1e6, peak.load / 1e6,
+                peak.read / 1e6, alone / 1e6, ratio, Verdict(smoke, ratio <= 1.2).c_str());
   }
   return 0;
 }

@@ -18,13 +18,13 @@
 
 #include "bench/BenchFigures.h"
 #include "engine/Cp1251.h"
+#include "files/SafeFile.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "files/SafeFile.h"
+#include "qt/Win1251.h"
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "qt/Win1251.h"
 
 namespace zirvelon::bench {
 namespace {
@@ -65,8 +65,15 @@ std::size_t TotalSize(const std::vector<std::string>& lines) {
 }
 
 ReportContent ContentOf(const PersonalData& person, const ResultListing& listing) {
-  return {person.firstName, person.secondName, person.famelie, person.psevdo, ShortDate(person.birthDate),
-          Utf8ToCp1251("пятница 7, Июнь 2024"), "12:00:00", "2024", listing.lines};
+  return {person.firstName,
+          person.secondName,
+          person.famelie,
+          person.psevdo,
+          ShortDate(person.birthDate),
+          Utf8ToCp1251("пятница 7, Июнь 2024"),
+          "12:00:00",
+          "2024",
+          listing.lines};
 }
 
 // The floor of the listing: copying the texts that it shows.
@@ -183,18 +190,19 @@ int main(int argc, char** argv) {
       result();
       QApplication::processEvents();
     };
-    addWindow("SaveCommand" + name, 0, texts, resultDrawn, [&windows, saved] {
-      windows.dialogs.nextSaveFileNames.push_back(QString::fromStdString(saved.string()));
-      if (fs::exists(saved)) windows.dialogs.nextOverwriteAnswers.push_back(true);
-      windows.form.Button3Click();
-    }, saved);
-    add("ResultListing" + name, listingBytes, [texts] {
-      benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate));
-    });
+    addWindow(
+        "SaveCommand" + name, 0, texts, resultDrawn,
+        [&windows, saved] {
+          windows.dialogs.nextSaveFileNames.push_back(QString::fromStdString(saved.string()));
+          if (fs::exists(saved)) windows.dialogs.nextOverwriteAnswers.push_back(true);
+          windows.form.Button3Click();
+        },
+        saved);
+    add("ResultListing" + name, listingBytes,
+        [texts] { benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate)); });
     add("CopyTexts" + name, listingBytes, [listing] { benchmark::DoNotOptimize(CopyTexts(listing)); });
-    add("Report" + name, report.size(), [listing, path] {
-      WriteFileSafely(path, BuildReport(ContentOf(person, listing)));
-    });
+    add("Report" + name, report.size(),
+        [listing, path] { WriteFileSafely(path, BuildReport(ContentOf(person, listing))); });
     add("WriteBytes" + name, report.size(), [report, path] { WriteBytes(path, report); });
     comparisons.push_back({"ResultCommand" + name, "ShowText" + name});
     comparisons.push_back({"SaveCommand" + name, "WriteBytes" + name});
@@ -214,9 +222,10 @@ int main(int argc, char** argv) {
     const auto found = throughputs->find(name);
     return found == throughputs->end() ? 0.0 : found->second;  // 0 when filtered out
   };
-  const std::pair<std::string, std::string> growths[] = {
-      {"ResultCommand", "ShowText"}, {"SaveCommand", "WriteBytes"}, {"ResultListing", "CopyTexts"},
-      {"Report", "WriteBytes"}};
+  const std::pair<std::string, std::string> growths[] = {{"ResultCommand", "ShowText"},
+                                                         {"SaveCommand", "WriteBytes"},
+                                                         {"ResultListing", "CopyTexts"},
+                                                         {"Report", "WriteBytes"}};
   for (const auto& [subject, floor] : growths) {
     for (std::size_t i = 0; i + 1 < std::size(sizes); ++i) {
       const auto growth = [&](const std::string& name) {

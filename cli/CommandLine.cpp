@@ -16,8 +16,8 @@ const QCommandLineOption kToday("today",
                                 "Today's date, YYYY-MM-DD. Default: the system clock, which always gives the "
                                 "report's time of day.",
                                 "date");
-const QCommandLineOption kTexts("texts", "The interpretation texts. Default: shifr.dat in the working folder.",
-                                "file", "shifr.dat");
+const QCommandLineOption kTexts("texts", "The interpretation texts. Default: shifr.dat in the working folder.", "file",
+                                "shifr.dat");
 const QCommandLineOption kJson("json",
                                "Print one JSON object: the inputs, the four numbers (null for a number that the "
                                "reading has not) and the lines of the listing.");
@@ -68,8 +68,8 @@ Options ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption help({"h", "help"}, "Displays help on commandline options.");
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions({kSurname, kFirst, kPatronymic, kNickname, kBirth, kToday, kTexts, kJson, kReport, kCsv,
-                     kReportDir});
+  parser.addOptions(
+      {kSurname, kFirst, kPatronymic, kNickname, kBirth, kToday, kTexts, kJson, kReport, kCsv, kReportDir});
 
   Options options;
   if (!parser.parse(arguments)) throw InputError(parser.errorText().toStdString());
@@ -100,8 +100,8 @@ Options ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   if (parser.isSet(kReportDir)) throw InputError("--report-dir needs --csv");
-  options.person = {Name(parser, kSurname), Name(parser, kFirst), Name(parser, kPatronymic),
-                    Name(parser, kNickname), DateOption(parser, kBirth)};
+  options.person = {Name(parser, kSurname), Name(parser, kFirst), Name(parser, kPatronymic), Name(parser, kNickname),
+                    DateOption(parser, kBirth)};
   return options;
 }
 

@@ -35,9 +35,7 @@ std::optional<Column> ColumnNamed(std::string_view name) {
 // two differ where a quoted field holds a line break.
 std::string Fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
 
-std::string RowName(int row, int line) {
-  return "row " + std::to_string(row) + " (line " + std::to_string(line) + ")";
-}
+std::string RowName(int row, int line) { return "row " + std::to_string(row) + " (line " + std::to_string(line) + ")"; }
 
 }  // namespace
 

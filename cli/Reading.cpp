@@ -18,9 +18,7 @@ QString IsoDate(Date date) { return QString::fromStdString(FormatDate("yyyy-mm-d
 // Long enough for any real surname, short enough for every file system.
 constexpr int kMaxSurnameInFileName = 64;
 
-bool FitsInFileName(QChar ch) {
-  return ch >= u' ' && ch != u'\x7F' && !QStringView(u"/\\:*?\"<>|").contains(ch);
-}
+bool FitsInFileName(QChar ch) { return ch >= u' ' && ch != u'\x7F' && !QStringView(u"/\\:*?\"<>|").contains(ch); }
 
 }  // namespace
 

@@ -57,9 +57,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-[[noreturn]] void OutputFailed() {
-  throw FileFailure("standard output", FileErrorFromErrno(errno ? errno : EIO, {}));
-}
+[[noreturn]] void OutputFailed() { throw FileFailure("standard output", FileErrorFromErrno(errno ? errno : EIO, {})); }
 
 // A write to standard output that fails (a full disk, a closed pipe) shows
 // when the buffer goes out, here or at the latest in FinishOutput.
@@ -127,9 +125,8 @@ void RunOne(const Options& options, const Context& context) {
 }
 
 void RunList(const Options& options, const Context& context) {
-  const PeopleList list = OnFile(*options.csv, [](const std::filesystem::path& path) {
-    return ReadPeopleList(ReadWholeFile(path));
-  });
+  const PeopleList list =
+      OnFile(*options.csv, [](const std::filesystem::path& path) { return ReadPeopleList(ReadWholeFile(path)); });
   for (const std::string& column : list.ignoredColumns) {
     std::fprintf(stderr, "zirvelon-cli: the column \"%s\" is ignored\n", column.c_str());
   }

@@ -32,14 +32,9 @@ std::string FormatDate(std::string_view pattern, Date date, const DateNames& nam
           out += Digits(day, static_cast<int>(run));
         }
         break;
-      case 'm':
-        out += run >= 3 ? names.longMonthNames[month - 1] : Digits(month, static_cast<int>(run));
-        break;
-      case 'y':
-        out += run >= 3 ? Digits(year, 4) : Digits(((year % 100) + 100) % 100, 2);
-        break;
-      default:
-        out.append(run, letter);
+      case 'm': out += run >= 3 ? names.longMonthNames[month - 1] : Digits(month, static_cast<int>(run)); break;
+      case 'y': out += run >= 3 ? Digits(year, 4) : Digits(((year % 100) + 100) % 100, 2); break;
+      default: out.append(run, letter);
     }
   }
   return out;

@@ -26,7 +26,8 @@ ValueTables MakeValueTables() {
     tables.letters[b] = IsCharAlpha(byte) ? static_cast<std::uint8_t>(LetterValue(byte)) : 0;
   }
   for (int b = 0; b < 256; ++b) tables.lowered[b] = tables.letters[CharLower(static_cast<unsigned char>(b))];
-  for (int index : VowelIndexes) tables.vowels[Alphabet[index]] = static_cast<std::uint8_t>(LetterValue(Alphabet[index]));
+  for (int index : VowelIndexes)
+    tables.vowels[Alphabet[index]] = static_cast<std::uint8_t>(LetterValue(Alphabet[index]));
   for (int index : ConsonantIndexes) {
     tables.consonants[Alphabet[index]] = static_cast<std::uint8_t>(LetterValue(Alphabet[index]));
   }
@@ -49,8 +50,8 @@ using Byte = std::uint8_t;
 // 0xFF where the test holds and 0 elsewhere, the form of a vector comparison.
 inline Byte Mask(bool holds) { return static_cast<Byte>(-static_cast<Byte>(holds)); }
 
-inline Byte Small(Byte b) { return Mask(b >= 0xE0); }  // а to я
-inline Byte SmallOrCapital(Byte b) { return Mask(b >= 0xC0); }  // А to я
+inline Byte Small(Byte b) { return Mask(b >= 0xE0); }             // а to я
+inline Byte SmallOrCapital(Byte b) { return Mask(b >= 0xC0); }    // А to я
 inline Byte Capital(Byte b) { return Mask((b & 0xE0) == 0xC0); }  // А to Я
 inline Byte Latin(Byte b) { return Mask(static_cast<Byte>((b | 0x20) - 'a') < 26); }
 inline Byte Yo(Byte b) { return Mask((b | 0x10) == 0xB8); }  // Ё 0xA8 and ё 0xB8

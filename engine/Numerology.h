@@ -19,9 +19,8 @@ void SetUpAlphabet();
 // а е и й о у ы э ю я
 inline constexpr std::array<int, 10> VowelIndexes = {0, 5, 8, 9, 14, 19, 27, 29, 30, 31};
 // б в г д ж з к л м н п р с т ф х ц ч ш щ ъ ь
-inline constexpr std::array<int, 22> ConsonantIndexes = {1,  2,  3,  4,  6,  7,  10, 11,
-                                                         12, 13, 15, 16, 17, 18, 20, 21,
-                                                         22, 23, 24, 25, 26, 28};
+inline constexpr std::array<int, 22> ConsonantIndexes = {1,  2,  3,  4,  6,  7,  10, 11, 12, 13, 15,
+                                                         16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 28};
 
 // 1 to 8 by the letter's place in the alphabet; every byte that is not a
 // small Russian letter is worth 1.

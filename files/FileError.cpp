@@ -44,8 +44,7 @@ FileError MakeFileError(std::error_code error, const std::filesystem::path& path
     return FileError(kTooManyOpenFiles);
   }
   if (error == errc::permission_denied || error == errc::operation_not_permitted ||
-      error == errc::read_only_file_system || error == errc::is_a_directory ||
-      error == errc::text_file_busy) {
+      error == errc::read_only_file_system || error == errc::is_a_directory || error == errc::text_file_busy) {
     return FileError(kFileAccessDenied);
   }
   if (error == errc::no_space_on_device || error == errc::file_too_large

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!options.text.isEmpty());
     return 0;
   }
-  for (const std::string* text : {&options.person.surname, &options.person.first, &options.person.patronymic,
-                                  &options.person.nickname}) {
+  for (const std::string* text :
+       {&options.person.surname, &options.person.first, &options.person.patronymic, &options.person.nickname}) {
     FUZZ_CHECK(text->find_first_of("\r\n") == std::string::npos);
   }
   FUZZ_CHECK(!options.person.birth || options.person.birth->ok());

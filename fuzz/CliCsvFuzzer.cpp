@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* text : {&person.surname, &person.first, &person.patronymic, &person.nickname}) {
       FUZZ_CHECK(text->find_first_of("\r\n") == std::string::npos);
     }
-    FUZZ_CHECK(!person.birth || (person.birth->ok() && person.birth->year() >= year{1} &&
-                                 person.birth->year() <= year{9999}));
+    FUZZ_CHECK(!person.birth ||
+               (person.birth->ok() && person.birth->year() >= year{1} && person.birth->year() <= year{9999}));
     fuzz::CheckReading(person, 2026y / December / 22);
     const QString file = cli::ReportFileName(entry.row, lastRow, person.surname);
     FUZZ_CHECK(file.endsWith(".html"));

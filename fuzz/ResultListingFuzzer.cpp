@@ -23,7 +23,8 @@ using namespace zirvelon;
 Date ConsumeDate(FuzzedDataProvider& input) {
   const int year = input.ConsumeIntegralInRange<int>(-32767, 32767);
   const unsigned month = input.ConsumeIntegralInRange<unsigned>(1, 12);
-  const std::chrono::year_month_day_last last{std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{month}}};
+  const std::chrono::year_month_day_last last{std::chrono::year{year},
+                                              std::chrono::month_day_last{std::chrono::month{month}}};
   const unsigned day = input.ConsumeIntegralInRange<unsigned>(1, static_cast<unsigned>(last.day()));
   return Date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
 }
@@ -71,8 +72,8 @@ void CheckConversion(const std::string& bytes) {
   FUZZ_CHECK(Utf8ToCp1251(bytes).size() <= bytes.size());
 }
 
-void CheckBlock(const ResultListing& listing, std::size_t& line, const std::string& heading,
-                std::optional<int> number, bool present, const NumberTextTable& texts) {
+void CheckBlock(const ResultListing& listing, std::size_t& line, const std::string& heading, std::optional<int> number,
+                bool present, const NumberTextTable& texts) {
   FUZZ_CHECK(number.has_value() == present);
   if (!present) return;
   FUZZ_CHECK(*number >= 0 && *number <= 9);

@@ -12,14 +12,14 @@ namespace zirvelon {
 
 // What the report shows, every text in Windows-1251 as the window holds it.
 struct ReportContent {
-  std::string firstName;      // FirstName
-  std::string secondName;     // SecondName, the patronymic
-  std::string famelie;        // Famelie, the surname
-  std::string psevdo;         // Psevdo, the nickname
-  std::string birthDate;      // the birth date as short date text
-  std::string analysisDate;   // AnalysisDateText of today
-  std::string analysisTime;   // the current time as long time text
-  std::string year;           // ReportYearText of today
+  std::string firstName;           // FirstName
+  std::string secondName;          // SecondName, the patronymic
+  std::string famelie;             // Famelie, the surname
+  std::string psevdo;              // Psevdo, the nickname
+  std::string birthDate;           // the birth date as short date text
+  std::string analysisDate;        // AnalysisDateText of today
+  std::string analysisTime;        // the current time as long time text
+  std::string year;                // ReportYearText of today
   std::vector<std::string> lines;  // the display lines of the result box
 };
 

@@ -23,8 +23,7 @@ namespace {
 
 // Heading with the number, an empty line, the number's text, an empty line.
 // A number 0 has no text, and its block shows an empty line in its place.
-int AddBlock(std::vector<std::string>& lines, const std::string& heading, int number,
-             const NumberTextTable& texts) {
+int AddBlock(std::vector<std::string>& lines, const std::string& heading, int number, const NumberTextTable& texts) {
   lines.push_back(heading + std::to_string(number));
   lines.emplace_back();
   lines.push_back(number >= 1 && number <= NumberTextTable::kCount ? texts.Entry(number) : std::string());

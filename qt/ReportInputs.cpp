@@ -4,8 +4,8 @@
 
 namespace zirvelon::qt {
 
-ReportContent ReportInputs(const PersonalData& person, std::vector<std::string> lines,
-                           const RegionalSettings& regional, const ClockReading& clock) {
+ReportContent ReportInputs(const PersonalData& person, std::vector<std::string> lines, const RegionalSettings& regional,
+                           const ClockReading& clock) {
   ReportContent report;
   report.firstName = person.firstName;
   report.secondName = person.secondName;

@@ -16,7 +16,7 @@ namespace zirvelon::qt {
 // the birth date as entered, and the analysis date, the time and the
 // footer's year from the clock, read three times in that order (a save
 // across midnight shows the moment of each reading).
-ReportContent ReportInputs(const PersonalData& person, std::vector<std::string> lines,
-                           const RegionalSettings& regional, const ClockReading& clock = Now);
+ReportContent ReportInputs(const PersonalData& person, std::vector<std::string> lines, const RegionalSettings& regional,
+                           const ClockReading& clock = Now);
 
 }  // namespace zirvelon::qt

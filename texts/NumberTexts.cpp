@@ -101,8 +101,8 @@ void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& tab
   try {
     std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::uintmax_t>(size, 1, 1 << 20)));
     while (left > 0 && !reader.Done()) {
-      const std::size_t count =
-          std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), left)), file.get());
+      const std::size_t count = std::fread(
+          buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), left)), file.get());
       if (count == 0) {
         if (std::ferror(file.get())) {
           reader.DropPartialLine();

@@ -43,8 +43,8 @@ struct DialogScript {
   std::deque<bool> nextOverwriteAnswers;
 
   // What was asked or shown.
-  QStringList errors;           // error box texts, full stop included
-  QStringList saveFilters;      // filter of each save dialog
+  QStringList errors;              // error box texts, full stop included
+  QStringList saveFilters;         // filter of each save dialog
   QStringList overwriteQuestions;  // path of each question
   QList<QUrl> openedUrls;
 };

@@ -33,8 +33,7 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   // While disabled, picture and caption take the style's greyed look.
   const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
   option.icon.paint(&painter, PictureRect(), Qt::AlignCenter, mode);
-  style()->drawItemText(&painter, CaptionRect(), Qt::AlignCenter, palette(), isEnabled(), text(),
-                        QPalette::ButtonText);
+  style()->drawItemText(&painter, CaptionRect(), Qt::AlignCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 }  // namespace zirvelon::ui

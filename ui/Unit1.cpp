@@ -12,9 +12,9 @@
 
 #include "engine/Cp1251.h"
 #include "engine/Numerology.h"
+#include "files/SafeFile.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "files/SafeFile.h"
 #include "qt/Clock.h"
 #include "qt/NativePath.h"
 #include "qt/ReportInputs.h"
@@ -202,7 +202,8 @@ void TForm1::Button3Click() {
 void TForm1::WriteReport(const QString& FileName) {
   std::vector<std::string> lines;
   for (const QString& line : DisplayLines(*Memo1)) lines.push_back(ToCp1251(line));
-  WriteFileSafely(qt::ToPath(FileName), BuildReport(qt::ReportInputs(PersonalDataInFields(), std::move(lines), Regional)));
+  WriteFileSafely(qt::ToPath(FileName),
+                  BuildReport(qt::ReportInputs(PersonalDataInFields(), std::move(lines), Regional)));
 }
 
 PersonalData TForm1::PersonalDataInFields() const {

@@ -46,8 +46,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // an earlier file of that name as it was.
   void WriteReport(const QString& FileName);
 
-  void N6Click();          // About
-  void N5Click();          // Exit
+  void N6Click();  // About
+  void N5Click();  // Exit
 
   // The regional settings of the picker, the listing and the report; tests
   // put fixed ones here. The time comes from qt::Now().

@@ -35,15 +35,15 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"plain", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         CsvCase{"lf_and_no_final_break", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         CsvCase{"empty_fields", ",\n,x,\n", {{"", ""}, {"", "x", ""}}, {1, 2}},
-        CsvCase{"quoted_comma_and_quotes", "\"a,b\",\"say \"\"hi\"\"\",\"\"\n",
-                {{"a,b", "say \"hi\"", ""}}, {1}},
-        CsvCase{"line_breaks_inside_quotes", "\"one\r\ntwo\",\"three\nfour\"\nnext,row\n",
-                {{"one\r\ntwo", "three\nfour"}, {"next", "row"}}, {1, 4}},
+        CsvCase{"quoted_comma_and_quotes", "\"a,b\",\"say \"\"hi\"\"\",\"\"\n", {{"a,b", "say \"hi\"", ""}}, {1}},
+        CsvCase{"line_breaks_inside_quotes",
+                "\"one\r\ntwo\",\"three\nfour\"\nnext,row\n",
+                {{"one\r\ntwo", "three\nfour"}, {"next", "row"}},
+                {1, 4}},
         CsvCase{"byte_order_mark", "\xEF\xBB\xBFsurname\nx\n", {{"surname"}, {"x"}}, {1, 2}},
         CsvCase{"empty_lines_skipped", "a\n\n\r\nb\n\n", {{"a"}, {"b"}}, {1, 4}},
         CsvCase{"blanks_kept", " a , b \n", {{" a ", " b "}}, {1}},
-        CsvCase{"lone_cr_is_text", "a\rb\n", {{"a\rb"}}, {1}},
-        CsvCase{"nothing", "", {}, {}}),
+        CsvCase{"lone_cr_is_text", "a\rb\n", {{"a\rb"}}, {1}}, CsvCase{"nothing", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.title); });
 
 struct CsvFault {

@@ -41,9 +41,7 @@ TEST(PeopleList, MissingColumnsAreEmptyAndOthersIgnored) {
   EXPECT_EQ(list.ignoredColumns, (std::vector<std::string>{"note", "e-mail"}));
 }
 
-TEST(PeopleList, HeaderAloneIsAnEmptyList) {
-  EXPECT_TRUE(ReadPeopleList("surname,first\r\n").entries.empty());
-}
+TEST(PeopleList, HeaderAloneIsAnEmptyList) { EXPECT_TRUE(ReadPeopleList("surname,first\r\n").entries.empty()); }
 
 struct ListFault {
   const char* title;

@@ -1,6 +1,7 @@
 // zirvelon-cli run end to end: its listings, JSON, reports and lists, and
 // the message and exit code of every failure. The program runs under a
 // fixed LC_ALL, so the regional formats do not depend on the machine.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "engine/Cp1251.h"
 #include "output/Report.h"
@@ -103,13 +103,11 @@ QJsonObject JsonOf(const QByteArray& line) {
 
 // Test cases print as their titles.
 template <typename Case>
-  requires requires(const Case& c) { c.title; }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.title;
-}
+requires requires(const Case& c) { c.title; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.title; }
 
-const QStringList kPetrov = {"--surname", "Петров", "--first", "Иван", "--patronymic", "Сергеевич",
-                             "--birth", "1980-03-15", "--today", "2026-12-22"};
+const QStringList kPetrov = {"--surname", "Петров",  "--first",    "Иван",    "--patronymic",
+                             "Сергеевич", "--birth", "1980-03-15", "--today", "2026-12-22"};
 
 // Listings
 
@@ -133,31 +131,33 @@ TEST_P(CliListing, PrintsTheWindowsLines) {
   EXPECT_EQ(result.out.toStdString(), c.expected.toStdString());
 }
 
-const std::vector<std::string> kIvanBlocks[] = {Block("Число вашего имени ", 2),
-                                                Block("Число вашего внутреннего я ", 1),
-                                                Block("Число вашей личности ", 9)};
+const std::vector<std::string> kIvanBlocks[] = {
+    Block("Число вашего имени ", 2), Block("Число вашего внутреннего я ", 1), Block("Число вашей личности ", 9)};
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliListing,
-    ::testing::Values(
-        ListingCase{"first_name_only",
-                    {"--first", "Иван", "--today", "2026-12-22"},
-                    Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
-        ListingCase{"birth_equal_to_today_is_not_entered",
-                    {"--first", "Иван", "--birth", "2026-12-22", "--today", "2026-12-22"},
-                    Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
-        ListingCase{"petrov", kPetrov,
-                    Lines({{"Петров", "Иван", "Сергеевич", "1980-03-15"}, Block("Число вашего имени ", 4),
-                           Block("Число вашего дня рождения ", 9), Block("Число вашего внутреннего я ", 6),
-                           Block("Число вашей личности ", 5)})},
-        ListingCase{"nothing", {"--today", "2026-12-22"}, ""},
-        ListingCase{"birth_date_only",
-                    {"--birth", "1926-12-22", "--today", "2026-12-22"},
-                    Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
-        // The short date format of en_US writes two-digit years: a century
-        // before today reads as today, so no birth date is entered.
-        ListingCase{"two_digit_years_hide_a_century",
-                    {"--birth", "1926-12-22", "--today", "2026-12-22"}, "", "en_US.UTF-8"}),
+    ::testing::Values(ListingCase{"first_name_only",
+                                  {"--first", "Иван", "--today", "2026-12-22"},
+                                  Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
+                      ListingCase{"birth_equal_to_today_is_not_entered",
+                                  {"--first", "Иван", "--birth", "2026-12-22", "--today", "2026-12-22"},
+                                  Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
+                      ListingCase{"petrov", kPetrov,
+                                  Lines({{"Петров", "Иван", "Сергеевич", "1980-03-15"},
+                                         Block("Число вашего имени ", 4),
+                                         Block("Число вашего дня рождения ", 9),
+                                         Block("Число вашего внутреннего я ", 6),
+                                         Block("Число вашей личности ", 5)})},
+                      ListingCase{"nothing", {"--today", "2026-12-22"}, ""},
+                      ListingCase{"birth_date_only",
+                                  {"--birth", "1926-12-22", "--today", "2026-12-22"},
+                                  Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
+                      // The short date format of en_US writes two-digit years: a century
+                      // before today reads as today, so no birth date is entered.
+                      ListingCase{"two_digit_years_hide_a_century",
+                                  {"--birth", "1926-12-22", "--today", "2026-12-22"},
+                                  "",
+                                  "en_US.UTF-8"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // JSON
@@ -180,10 +180,10 @@ TEST_P(CliJson, NumbersAndNullForAnAbsentBlock) {
   ASSERT_TRUE(result.out.endsWith('\n'));
   EXPECT_EQ(result.out.count('\n'), 1);
   const QJsonObject numbers = JsonOf(result.out)["numbers"].toObject();
-  EXPECT_EQ(numbers, (QJsonObject{{"name", c.name},
-                                  {"birthDate", c.birthDate},
-                                  {"innerSelf", c.innerSelf},
-                                  {"personality", c.personality}}));
+  EXPECT_EQ(
+      numbers,
+      (QJsonObject{
+          {"name", c.name}, {"birthDate", c.birthDate}, {"innerSelf", c.innerSelf}, {"personality", c.personality}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{"first_name_only", {"--first", "Иван", "--today", "2026-12-22"}, 2, {}, 1, 9},
                       JsonCase{"nothing", {"--today", "2026-12-22"}, {}, {}, {}, {}},
                       JsonCase{"blanks_count_for_nothing",
-                               {"--surname", "   ", "--birth", "2000-01-01", "--today", "2026-12-22"}, 0, 4, 0, 0}),
+                               {"--surname", "   ", "--birth", "2000-01-01", "--today", "2026-12-22"},
+                               0,
+                               4,
+                               0,
+                               0}),
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CliJson, InputsAndTheListing) {
@@ -229,7 +233,7 @@ QByteArray TimeOf(const QByteArray& report) {
 struct ReportCase {
   const char* title;
   QStringList arguments;
-  PersonalData person;       // the same inputs for the core writer
+  PersonalData person;        // the same inputs for the core writer
   std::string birthDateText;  // the picker's date as short date text
 };
 
@@ -264,17 +268,16 @@ TEST_P(CliReport, HasTheCoreWritersBytes) {
   EXPECT_EQ(report.toStdString(), BuildReport(content));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, CliReport,
-    ::testing::Values(
-        ReportCase{"worked_example",
-                   {"--first", "Иван", "--patronymic", "Петрович", "--surname", "Сидоров", "--nickname", "Ваня",
-                    "--birth", "1985-03-15"},
-                   {W("Иван"), W("Петрович"), W("Сидоров"), W("Ваня"), 1985y / March / 15},
-                   "15.03.1985"},
-        // Without a birth date the window's picker stands on today.
-        ReportCase{"nothing", {}, {"", "", "", "", 2024y / June / 7}, "07.06.2024"}),
-    [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Cli, CliReport,
+                         ::testing::Values(ReportCase{"worked_example",
+                                                      {"--first", "Иван", "--patronymic", "Петрович", "--surname",
+                                                       "Сидоров", "--nickname", "Ваня", "--birth", "1985-03-15"},
+                                                      {W("Иван"), W("Петрович"), W("Сидоров"), W("Ваня"),
+                                                       1985y / March / 15},
+                                                      "15.03.1985"},
+                                           // Without a birth date the window's picker stands on today.
+                                           ReportCase{"nothing", {}, {"", "", "", "", 2024y / June / 7}, "07.06.2024"}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CliReport, WithJsonPrintsTheObjectToo) {
   QTemporaryDir folder;
@@ -304,7 +307,8 @@ struct ListRow {
 
 const std::vector<ListRow> kListRows = {
     {2, {"--surname", "Петров", "--first", "Иван", "--birth", "1980-03-15"}, "2-Петров.html"},
-    {3, {"--surname", "Иванова, урождённая Смирнова", "--first", "Анна \"Аня\""},
+    {3,
+     {"--surname", "Иванова, урождённая Смирнова", "--first", "Анна \"Аня\""},
      "3-Иванова, урождённая Смирнова.html"},
     {4, {"--first", "Олег", "--birth", "2001-02-03"}, "4.html"},
 };
@@ -398,7 +402,7 @@ struct FailureCase {
   QStringList arguments;  // "@" stands for a fresh temporary folder
   QByteArray csv;         // written to @/list.csv when not empty
   int code;
-  std::string message;    // "@" as above
+  std::string message;  // "@" as above
 };
 
 // Test names in listings show the case's title, not its bytes.
@@ -422,44 +426,80 @@ TEST_P(CliFailure, MessageAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliFailure,
     ::testing::Values(
-        FailureCase{"impossible_date", {"--birth", "1980-13-45"}, "", 2,
+        FailureCase{"impossible_date",
+                    {"--birth", "1980-13-45"},
+                    "",
+                    2,
                     "zirvelon-cli: --birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD\n"},
-        FailureCase{"word_for_a_date", {"--today", "tomorrow"}, "", 2,
+        FailureCase{"word_for_a_date",
+                    {"--today", "tomorrow"},
+                    "",
+                    2,
                     "zirvelon-cli: --today: \"tomorrow\" is not a date of the form YYYY-MM-DD\n"},
         FailureCase{"unknown_option", {"--colour", "red"}, "", 2, "zirvelon-cli: Unknown option 'colour'.\n"},
         FailureCase{"missing_value", {"--birth"}, "", 2, "zirvelon-cli: Missing value after '--birth'.\n"},
         FailureCase{"stray_argument", {"Иван"}, "", 2, "zirvelon-cli: unexpected argument \"Иван\"\n"},
         FailureCase{"option_twice", {"--first", "А", "--first", "Б"}, "", 2, "zirvelon-cli: --first is given twice\n"},
-        FailureCase{"line_break_in_a_name", {"--first", "Иван\nПетрович"}, "", 2,
+        FailureCase{"line_break_in_a_name",
+                    {"--first", "Иван\nПетрович"},
+                    "",
+                    2,
                     "zirvelon-cli: --first: a name cannot hold a line break\n"},
-        FailureCase{"csv_with_a_person", {"--csv", "@/list.csv", "--first", "Иван"}, "first\n", 2,
+        FailureCase{"csv_with_a_person",
+                    {"--csv", "@/list.csv", "--first", "Иван"},
+                    "first\n",
+                    2,
                     "zirvelon-cli: --first cannot be used with --csv\n"},
-        FailureCase{"report_with_csv", {"--csv", "@/list.csv", "--report", "@/r.html"}, "first\n", 2,
+        FailureCase{"report_with_csv",
+                    {"--csv", "@/list.csv", "--report", "@/r.html"},
+                    "first\n",
+                    2,
                     "zirvelon-cli: --report cannot be used with --csv\n"},
-        FailureCase{"report_dir_without_csv", {"--report-dir", "@"}, "", 2,
-                    "zirvelon-cli: --report-dir needs --csv\n"},
-        FailureCase{"csv_open_quote", {"--csv", "@/list.csv"}, "first\nИван\n\"Олег\n", 2,
+        FailureCase{"report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir needs --csv\n"},
+        FailureCase{"csv_open_quote",
+                    {"--csv", "@/list.csv"},
+                    "first\nИван\n\"Олег\n",
+                    2,
                     "zirvelon-cli: line 3: a quoted field without its closing quote\n"},
-        FailureCase{"csv_short_row", {"--csv", "@/list.csv"}, "surname,first\nПетров\n", 2,
+        FailureCase{"csv_short_row",
+                    {"--csv", "@/list.csv"},
+                    "surname,first\nПетров\n",
+                    2,
                     "zirvelon-cli: row 2 (line 2) has 1 field, the header 2 fields\n"},
-        FailureCase{"csv_line_break_in_a_name", {"--csv", "@/list.csv"}, "surname\n\"Петров\r\nИванов\"\n", 2,
+        FailureCase{"csv_line_break_in_a_name",
+                    {"--csv", "@/list.csv"},
+                    "surname\n\"Петров\r\nИванов\"\n",
+                    2,
                     "zirvelon-cli: row 2 (line 2), column surname: a name cannot hold a line break\n"},
         FailureCase{"csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: no header row\n"},
         FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: File not found.\n"},
-        FailureCase{"texts_folder_missing", {"--texts", "@/no/shifr.dat"}, "", 1,
+        FailureCase{"texts_folder_missing",
+                    {"--texts", "@/no/shifr.dat"},
+                    "",
+                    1,
                     "zirvelon-cli: @/no/shifr.dat: Invalid filename.\n"},
         FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
         FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
         FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
-        FailureCase{"csv_standard_input", {"--csv", "/dev/stdin"}, "", 1,
-                    "zirvelon-cli: /dev/stdin: File access denied.\n"},
-        FailureCase{"texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
-        FailureCase{"report_folder_missing", {"--first", "Иван", "--report", "@/no/r.html"}, "", 1,
+        FailureCase{
+            "csv_standard_input", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
+        FailureCase{
+            "texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
+        FailureCase{"report_folder_missing",
+                    {"--first", "Иван", "--report", "@/no/r.html"},
+                    "",
+                    1,
                     "zirvelon-cli: @/no/r.html: Invalid filename.\n"},
-        FailureCase{"report_onto_a_folder", {"--first", "Иван", "--report", "@"}, "", 1,
+        FailureCase{"report_onto_a_folder",
+                    {"--first", "Иван", "--report", "@"},
+                    "",
+                    1,
                     "zirvelon-cli: @: File access denied.\n"},
-        FailureCase{"report_dir_is_a_file", {"--csv", "@/list.csv", "--report-dir", "@/list.csv"}, "first\nИван\n", 1,
+        FailureCase{"report_dir_is_a_file",
+                    {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
+                    "first\nИван\n",
+                    1,
                     "zirvelon-cli: @/list.csv: Invalid filename.\n"}),
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -490,11 +530,15 @@ TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
   EXPECT_EQ(JsonOf(argument.out)["first"], "a?b");
 
   QTemporaryDir folder;
-  WriteFile(folder.filePath("list.csv"), "first,birth\na\xFF\xFE" "b,\n\xC0,\xE2\x82\n");
+  WriteFile(folder.filePath("list.csv"),
+            "first,birth\na\xFF\xFE"
+            "b,\n\xC0,\xE2\x82\n");
   const Result list = CliWithTexts({"--csv", folder.filePath("list.csv")});
   EXPECT_EQ(list.code, 2);  // the second row's birth date is malformed
   EXPECT_EQ(list.out, "");
-  WriteFile(folder.filePath("list.csv"), "first,birth\na\xFF\xFE" "b,\n");
+  WriteFile(folder.filePath("list.csv"),
+            "first,birth\na\xFF\xFE"
+            "b,\n");
   const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
   ASSERT_EQ(good.code, 0) << good.err.toStdString();
   EXPECT_EQ(JsonOf(good.out)["first"], "a??b");
@@ -517,8 +561,7 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
       {"--texts \"$(printf '\\377.dat')\" --first x", 1},
   };
   for (const auto& c : cases) {
-    const Result result =
-        RunProgram("/bin/sh", {"-c", QString("exec \"$0\" ") + c.arguments, ZIRVELON_CLI, kTexts});
+    const Result result = RunProgram("/bin/sh", {"-c", QString("exec \"$0\" ") + c.arguments, ZIRVELON_CLI, kTexts});
     EXPECT_EQ(result.code, c.code) << c.arguments << "\n" << result.err.toStdString();
     EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
   }

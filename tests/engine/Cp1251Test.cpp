@@ -91,10 +91,12 @@ TEST(Cp1251, WhatTheSetCannotHoldBecomesQuestionMark) {
       {"日本", "??"},
       {"a😀b", "a?b"},
       {"Ω", "?"},
-      {"\xFF", "?"},          // not a lead byte
-      {"\xC0\x80", "??"},     // overlong form
-      {"\xD0", "?"},          // cut short
-      {"\xD0" "A", "?A"},     // cut short before an ASCII byte
+      {"\xFF", "?"},       // not a lead byte
+      {"\xC0\x80", "??"},  // overlong form
+      {"\xD0", "?"},       // cut short
+      {"\xD0"
+       "A",
+       "?A"},                   // cut short before an ASCII byte
       {"\xED\xA0\x80", "???"},  // a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;

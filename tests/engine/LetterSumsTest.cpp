@@ -83,8 +83,8 @@ std::string RandomText(std::size_t length, std::span<const unsigned char> bytes,
 TEST(LetterSums, EveryByteValueRepeatedAcrossBlocks) {
   for (int b = 0; b < 256; ++b) {
     for (std::size_t length : {1u, 511u, 512u, 513u, 4096u + 17u}) {
-      ExpectDefinedSums(std::string(length, static_cast<char>(b)), "byte " + std::to_string(b) + " x" +
-                                                                       std::to_string(length));
+      ExpectDefinedSums(std::string(length, static_cast<char>(b)),
+                        "byte " + std::to_string(b) + " x" + std::to_string(length));
     }
   }
 }

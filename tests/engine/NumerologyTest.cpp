@@ -26,8 +26,8 @@ TEST(LetterValue, FollowsTheAlphabetByEights) {
   const struct {
     const char* letter;
     int value;
-  } cases[] = {{"а", 1}, {"з", 8}, {"и", 1}, {"п", 8}, {"р", 1}, {"я", 8}, {"й", 2}, {"ь", 5},
-               {"А", 1}, {"ё", 1}, {"Ё", 1}, {"q", 1}, {"7", 1}, {" ", 1}};
+  } cases[] = {{"а", 1}, {"з", 8}, {"и", 1}, {"п", 8}, {"р", 1}, {"я", 8}, {"й", 2},
+               {"ь", 5}, {"А", 1}, {"ё", 1}, {"Ё", 1}, {"q", 1}, {"7", 1}, {" ", 1}};
   for (const auto& c : cases) EXPECT_EQ(LetterValue(W(c.letter)[0]), c.value) << c.letter;
   for (int b = 0; b < 256; ++b) {
     EXPECT_GE(LetterValue(static_cast<unsigned char>(b)), 1);
@@ -40,9 +40,15 @@ TEST(LettersSum, CountsLettersOnlyAndKeepsCase) {
     const char* text;
     std::int64_t sum;
   } cases[] = {
-      {"", 0},           {" 12-3 ", 0},         {"петр", 18},        {"Петр", 11},
-      {"Ivan", 4},       {"ёЁ", 2},             {"Анна-Мария", 26},  {"АннаМария", 26},
-      {"«№»—…", 0},       // punctuation of 0x80-0xBF is no letter
+      {"", 0},
+      {" 12-3 ", 0},
+      {"петр", 18},
+      {"Петр", 11},
+      {"Ivan", 4},
+      {"ёЁ", 2},
+      {"Анна-Мария", 26},
+      {"АннаМария", 26},
+      {"«№»—…", 0},                             // punctuation of 0x80-0xBF is no letter
       {"ЂЃѓЉЊЌЋЏђљњќћџЎўЈҐЁЄЇІіґµёєјЅѕї", 31},  // every letter of 0x80-0xBF counts 1
   };
   for (const auto& c : cases) EXPECT_EQ(LettersSum(W(c.text)), c.sum) << c.text;
@@ -50,9 +56,8 @@ TEST(LettersSum, CountsLettersOnlyAndKeepsCase) {
 }
 
 TEST(ReduceNumber, BringsDownToOneDigit) {
-  const std::pair<std::int64_t, int> cases[] = {{0, 0},  {1, 1},  {9, 9},  {10, 1}, {11, 2}, {19, 1},
-                                                {22, 4}, {76, 4}, {99, 9}, {2147483647, 1},
-                                                {4294967296LL, 4}};
+  const std::pair<std::int64_t, int> cases[] = {{0, 0},  {1, 1},  {9, 9},  {10, 1},         {11, 2},          {19, 1},
+                                                {22, 4}, {76, 4}, {99, 9}, {2147483647, 1}, {4294967296LL, 4}};
   for (auto [n, reduced] : cases) EXPECT_EQ(ReduceNumber(n), reduced) << n;
 }
 
@@ -61,14 +66,8 @@ TEST(NameNumbers, WorkedExamples) {
     const char* nameText;
     int name, innerSelf, personality;
   } cases[] = {
-      {"Иван", 2, 1, 9},
-      {"иван", 2, 2, 9},
-      {"ИВАН", 2, 0, 0},
-      {"ПетровИванСергеевич", 4, 6, 5},
-      {"Ия", 9, 8, 0},
-      {"   ", 0, 0, 0},
-      {"12-34", 0, 0, 0},
-      {"Mary", 4, 0, 0},
+      {"Иван", 2, 1, 9}, {"иван", 2, 2, 9}, {"ИВАН", 2, 0, 0},  {"ПетровИванСергеевич", 4, 6, 5},
+      {"Ия", 9, 8, 0},   {"   ", 0, 0, 0},  {"12-34", 0, 0, 0}, {"Mary", 4, 0, 0},
       {"Ёлка", 9, 1, 7},  // Ё lower-cases to ё, outside the alphabet: 1
       {"ёЁ", 2, 0, 0},
   };
@@ -85,8 +84,8 @@ TEST(BirthDateNumber, AddsTheDigitsOfDayMonthAndYear) {
     Date date;
     int number;
   } cases[] = {
-      {2005y / July / 21, 8}, {1980y / March / 15, 9}, {2000y / January / 1, 4},
-      {1985y / March / 15, 5}, {999y / December / 31, 7},  // "31120999"
+      {2005y / July / 21, 8},    {1980y / March / 15, 9},   {2000y / January / 1, 4},
+      {1985y / March / 15, 5},   {999y / December / 31, 7},  // "31120999"
       {12345y / January / 1, 8},
   };
   for (const auto& c : cases) EXPECT_EQ(BirthDateNumber(c.date), c.number) << static_cast<int>(c.date.year());

@@ -9,9 +9,15 @@ namespace {
 
 TEST(FileError, MessagesByNumber) {
   const std::pair<int, const char*> cases[] = {
-      {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
-      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"}, {32, "I/O error 32"},       {0, "I/O error 0"},
+      {2, "File not found"},
+      {3, "Invalid filename"},
+      {4, "Too many open files"},
+      {5, "File access denied"},
+      {100, "Read beyond end of file"},
+      {101, "Disk full"},
+      {106, "Invalid numeric input"},
+      {32, "I/O error 32"},
+      {0, "I/O error 0"},
   };
   for (auto [code, message] : cases) {
     EXPECT_EQ(FileError(code).what(), std::string(message));
@@ -22,22 +28,36 @@ TEST(FileError, MessagesByNumber) {
 TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
   const std::filesystem::path here = "shifr.dat";  // the working directory exists
   const std::pair<int, const char*> cases[] = {
-      {ENOENT, "File not found"},       {ENOTDIR, "Invalid filename"},      {ENAMETOOLONG, "Invalid filename"},
-      {EMFILE, "Too many open files"},  {ENFILE, "Too many open files"},    {EACCES, "File access denied"},
-      {EPERM, "File access denied"},    {EROFS, "File access denied"},      {EISDIR, "File access denied"},
-      {ENOSPC, "Disk full"},            {EFBIG, "Disk full"},               {EDQUOT, "Disk full"},
-      {EIO, "I/O error 5"},             {EBUSY, "I/O error 16"},
+      {ENOENT, "File not found"},
+      {ENOTDIR, "Invalid filename"},
+      {ENAMETOOLONG, "Invalid filename"},
+      {EMFILE, "Too many open files"},
+      {ENFILE, "Too many open files"},
+      {EACCES, "File access denied"},
+      {EPERM, "File access denied"},
+      {EROFS, "File access denied"},
+      {EISDIR, "File access denied"},
+      {ENOSPC, "Disk full"},
+      {EFBIG, "Disk full"},
+      {EDQUOT, "Disk full"},
+      {EIO, "I/O error 5"},
+      {EBUSY, "I/O error 16"},
   };
-  for (auto [errnum, message] : cases) EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), std::string(message)) << errnum;
+  for (auto [errnum, message] : cases)
+    EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), std::string(message)) << errnum;
   EXPECT_STREQ(FileErrorFromErrno(ENOENT, "/no/such/folder/shifr.dat").what(), "Invalid filename");
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterALetterOrDigit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"File not found", "File not found."}, {"I/O error 32", "I/O error 32."}, {"Done.", "Done."},
-      {"Stop!", "Stop!"},                    {"trailing ", "trailing "},        {"", ""},
+      {"File not found", "File not found."},
+      {"I/O error 32", "I/O error 32."},
+      {"Done.", "Done."},
+      {"Stop!", "Stop!"},
+      {"trailing ", "trailing "},
+      {"", ""},
       {"\xCE\xF8\xE8\xE1\xEA\xE0", "\xCE\xF8\xE8\xE1\xEA\xE0."},  // Cyrillic letters are above "."
-      {"slash/", "slash/."},  // "/" is the first code above "."
+      {"slash/", "slash/."},                                      // "/" is the first code above "."
   };
   for (auto [message, text] : cases) EXPECT_EQ(ErrorBoxText(message), text);
 }

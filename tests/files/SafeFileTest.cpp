@@ -1,7 +1,7 @@
 #include "files/SafeFile.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -33,9 +33,7 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-void PutFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void PutFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
@@ -233,9 +231,8 @@ TEST_F(SafeFile, FolderWithoutWritePermissionLeavesNothingBehind) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  const int code = WEXITSTATUS(status) == kCannotLeaveRoot
-                       ? FileErrorFromErrno(EACCES, locked / "report.html").Code()
-                       : WEXITSTATUS(status);
+  const int code = WEXITSTATUS(status) == kCannotLeaveRoot ? FileErrorFromErrno(EACCES, locked / "report.html").Code()
+                                                           : WEXITSTATUS(status);
   EXPECT_EQ(code, kFileAccessDenied);
   EXPECT_EQ(ErrorBoxText(FileError(code).what()), "File access denied.");
   EXPECT_TRUE(NamesIn(locked).empty());
@@ -263,8 +260,8 @@ TEST_F(SafeFile, FullFileSystemReportsDiskFull) {
     }
     std::fclose(filler);
     if (SaveAndTellCode(disk / "report.html", std::string(8192, 'r')) != 101) _exit(kOtherError);
-    const bool intact = ReadFile(disk / "report.html") == kEarlier &&
-                        NamesIn(disk) == std::set<std::string>{"filler", "report.html"};
+    const bool intact =
+        ReadFile(disk / "report.html") == kEarlier && NamesIn(disk) == std::set<std::string>{"filler", "report.html"};
     _exit(intact ? kIntact : kTouched);
   }
   int status = 0;

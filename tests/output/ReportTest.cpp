@@ -31,7 +31,8 @@ constexpr Date kJune7 = 2024y / June / 7;
 // Иван Петрович Сидоров Ваня, born 15 March 1985, saved on Friday
 // 7 June 2024 at 14:05:09.
 ReportContent WorkedExample(std::vector<std::string> lines) {
-  return {W("Иван"), W("Петрович"), W("Сидоров"), W("Ваня"), "15.03.1985", AnalysisDateText(kJune7, NamesForJune7()),
+  return {W("Иван"),  W("Петрович"),          W("Сидоров"),
+          W("Ваня"),  "15.03.1985",           AnalysisDateText(kJune7, NamesForJune7()),
           "14:05:09", ReportYearText(kJune7), std::move(lines)};
 }
 
@@ -98,8 +99,8 @@ TEST(Report, IsWindows1251WithCrLfAndNothingElse) {
 TEST(Report, EmptyFieldsKeepEveryHeaderLine) {
   ReportContent content;
   content.birthDate = "07.06.2024";
-  const std::string header = Lines({"<html> <head> </head><body>", "<p><b>", "  ", "  ", "()</b>",
-                                    "<br>Дата рождения: 07.06.2024</b>"});
+  const std::string header =
+      Lines({"<html> <head> </head><body>", "<p><b>", "  ", "  ", "()</b>", "<br>Дата рождения: 07.06.2024</b>"});
   EXPECT_EQ(BuildReport(content).substr(0, header.size()), header);
 }
 
@@ -113,9 +114,9 @@ TEST(Report, HeadingMarkStartsAParagraphWhereverItStands) {
       "Числоваш",
   });
   const std::string report = BuildReport(WorkedExample(lines));
-  const std::string expected = Lines({"<hr>", "<p>Число вашего имени 2", "", " длинный текст, перенесённый",
-                                      "<p>на несколько строк; Число ваше внутри", "число вашего имени", "Числоваш",
-                                      "</p>"});
+  const std::string expected =
+      Lines({"<hr>", "<p>Число вашего имени 2", "", " длинный текст, перенесённый",
+             "<p>на несколько строк; Число ваше внутри", "число вашего имени", "Числоваш", "</p>"});
   const std::size_t start = report.find("<hr>");
   ASSERT_NE(start, std::string::npos);
   EXPECT_EQ(report.substr(start, expected.size()), expected);
@@ -137,9 +138,9 @@ TEST(Report, InsertedTextsAreEscaped) {
   content.analysisTime = "<t>";
   content.year = "20\r\n24";
   const std::string report = BuildReport(content);
-  for (const char* line : {"<p><b>&lt;script&gt;\r\n", "\r\n &amp; \r\n", "\r\n &quot; \r\n", "\r\n(&gt;)</b>\r\n",
-                           "1&lt;2</b>", "a&amp;b", "&lt;t&gt;<br><hr>",
-                           "\r\n&lt;script&gt;x&lt;/script&gt;\r\n", "20&#13;&#10;24. "}) {
+  for (const char* line :
+       {"<p><b>&lt;script&gt;\r\n", "\r\n &amp; \r\n", "\r\n &quot; \r\n", "\r\n(&gt;)</b>\r\n", "1&lt;2</b>",
+        "a&amp;b", "&lt;t&gt;<br><hr>", "\r\n&lt;script&gt;x&lt;/script&gt;\r\n", "20&#13;&#10;24. "}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
   }
   // A mark amid markup still starts a paragraph, and the markup shows as typed.

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "engine/Cp1251.h"
+#include "files/SafeFile.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
-#include "files/SafeFile.h"
 #include "texts/NumberTexts.h"
 
 int main(int argc, char** argv) {
@@ -34,15 +34,10 @@ int main(int argc, char** argv) {
     DateNames names;
     names.longDayNames[4] = Utf8ToCp1251("пятница");
     names.longMonthNames[5] = Utf8ToCp1251("Июнь");
-    const ReportContent content{person.firstName,
-                                person.secondName,
-                                person.famelie,
-                                person.psevdo,
-                                shortDate(person.birthDate),
-                                AnalysisDateText(today, names),
-                                "14:05:09",
-                                ReportYearText(today),
-                                BuildResultListing(person, today, texts, shortDate).lines};
+    const ReportContent content{
+        person.firstName, person.secondName,           person.famelie,
+        person.psevdo,    shortDate(person.birthDate), AnalysisDateText(today, names),
+        "14:05:09",       ReportYearText(today),       BuildResultListing(person, today, texts, shortDate).lines};
     WriteFileSafely(argv[2], BuildReport(content));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

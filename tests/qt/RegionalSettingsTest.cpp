@@ -1,11 +1,11 @@
 #include <QTest>
 
-#include "tests/TestText.h"
 #include "qt/RegionalSettings.h"
+#include "tests/TestText.h"
 
 using namespace std::chrono;
-using zirvelon::testing::W;
 using zirvelon::qt::RegionalSettings;
+using zirvelon::testing::W;
 
 class RegionalSettingsTest : public QObject {
   Q_OBJECT

@@ -10,7 +10,6 @@
 #include "engine/Cp1251.h"
 #include "resources/Product.h"
 
-
 namespace zirvelon {
 namespace {
 
@@ -51,9 +50,12 @@ TEST(VersionTest, ProgramCarriesTheProjectVersion) { EXPECT_STREQ(product::kVers
 
 TEST(VersionTest, VersionBlockTexts) {
   const std::map<std::string, std::string> expected = {
-      {"CompanyName", product::kMaker},    {"FileDescription", "Нумерология"},
-      {"FileVersion", "1.0.0.0"},              {"LegalCopyright", product::kCopyrightNotice},
-      {"LegalTrademarks", product::kTrademark},  {"ProductName", "Zirvelon"},
+      {"CompanyName", product::kMaker},
+      {"FileDescription", "Нумерология"},
+      {"FileVersion", "1.0.0.0"},
+      {"LegalCopyright", product::kCopyrightNotice},
+      {"LegalTrademarks", product::kTrademark},
+      {"ProductName", "Zirvelon"},
       {"ProductVersion", "1.0.0.0"},
   };
   // Decoded through Windows-1251, which the block declares, so a character
@@ -68,8 +70,8 @@ TEST(VersionTest, ScriptIsPlainAsciiForEveryResourceCompiler) {
 
 TEST(VersionTest, VersionBlockIsRussianInWindows1251) {
   const std::string script = ResourceScript();
-  for (const char* line : {"LANGUAGE 0x19, 0x01", "FILEVERSION 1,0,0,0", "PRODUCTVERSION 1,0,0,0",
-                           "BLOCK \"041904E3\"", "VALUE \"Translation\", 0x0419, 1251"}) {
+  for (const char* line : {"LANGUAGE 0x19, 0x01", "FILEVERSION 1,0,0,0", "PRODUCTVERSION 1,0,0,0", "BLOCK \"041904E3\"",
+                           "VALUE \"Translation\", 0x0419, 1251"}) {
     EXPECT_NE(script.find(line), std::string::npos) << line;
   }
 }

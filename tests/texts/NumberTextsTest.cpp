@@ -48,10 +48,10 @@ TEST(NumberTextsFormat, LineRules) {
       {"no separator", "a\nb\nc", {{1, " a b c"}}},
       {"leading separator", "@\nA\n", {{2, " A"}}},
       {"two separators in a row", "A\n@\n@\nC\n", {{1, " A"}, {3, " C"}}},
-      {"ninth separator at the end", "1\n@\n2\n@\n3\n@\n4\n@\n5\n@\n6\n@\n7\n@\n8\n@\n9\n@\n",
+      {"ninth separator at the end",
+       "1\n@\n2\n@\n3\n@\n4\n@\n5\n@\n6\n@\n7\n@\n8\n@\n9\n@\n",
        {{1, " 1"}, {2, " 2"}, {3, " 3"}, {4, " 4"}, {5, " 5"}, {6, " 6"}, {7, " 7"}, {8, " 8"}, {9, " 9"}}},
-      {"lines after a ninth separator are ignored", "@\n@\n@\n@\n@\n@\n@\n@\nnine\n@\nten\n@\neleven",
-       {{9, " nine"}}},
+      {"lines after a ninth separator are ignored", "@\n@\n@\n@\n@\n@\n@\n@\nnine\n@\nten\n@\neleven", {{9, " nine"}}},
       {"empty line between two lines", "A\n\nB\n", {{1, " A  B"}}},
       {"only empty lines", "\n\n\n@\nx", {{1, "   "}, {2, " x"}}},
       {"@ inside running text", "mail me: a@b.ru\nnext\n", {{2, " next"}}},
@@ -61,8 +61,16 @@ TEST(NumberTextsFormat, LineRules) {
       {"no final line end", "A\nB", {{1, " A B"}}},
       {"final line end adds no blank", "A\nB\n", {{1, " A B"}}},
       {"0x1A at a line start ends the file", "A\n\x1A\nB\n", {{1, " A"}}},
-      {"0x1A at the file start", "\x1A" "A\n", {}},
-      {"0x1A inside a line is a byte", "A\x1A" "B\n", {{1, " A\x1A" "B"}}},
+      {"0x1A at the file start",
+       "\x1A"
+       "A\n",
+       {}},
+      {"0x1A inside a line is a byte",
+       "A\x1A"
+       "B\n",
+       {{1,
+         " A\x1A"
+         "B"}}},
       {"blanks kept", "  A  \n", {{1, "   A  "}}},
       {"upper half unchanged", "\xC8\xE2\xE0\xED \x98\xFF\x80", {{1, " \xC8\xE2\xE0\xED \x98\xFF\x80"}}},
       {"byte-order mark kept", "\xEF\xBB\xBFHi", {{1, " \xEF\xBB\xBFHi"}}},
@@ -152,7 +160,7 @@ TEST_F(NumberTextsFile, OnlyRegularFilesAreRead) {
   ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
   fs::create_directory(folder_ / "folder");
   const std::pair<const char*, fs::path> links[] = {
-      {"zero.dat", "/dev/zero"}, {"null.dat", "/dev/null"}, {"fifo.dat", folder_ / "fifo"},
+      {"zero.dat", "/dev/zero"},          {"null.dat", "/dev/null"}, {"fifo.dat", folder_ / "fifo"},
       {"folder.dat", folder_ / "folder"}, {"root.dat", "/"},
   };
   for (const auto& [name, target] : links) {
@@ -188,7 +196,9 @@ TEST_F(NumberTextsFile, FileChangingSizeWhileReadLoadsWhatWasRead) {
        },
        original},
       {"cut short after the first read",
-       [cut](const fs::path& path) { if (fs::file_size(path) > cut) fs::resize_file(path, cut); },
+       [cut](const fs::path& path) {
+         if (fs::file_size(path) > cut) fs::resize_file(path, cut);
+       },
        original.substr(0, cut)},
   };
   for (const auto& c : cases) {
@@ -221,7 +231,8 @@ TEST_F(NumberTextsFile, TooBigForTheMemory) {
     try {
       LoadNumberTextsFile(path, table);
     } catch (const FileError& error) {
-      std::exit(error.Code() == ENOMEM && error.what() == std::string("I/O error 12") && Entries(table).empty() ? 0 : 1);
+      std::exit(error.Code() == ENOMEM && error.what() == std::string("I/O error 12") && Entries(table).empty() ? 0
+                                                                                                                : 1);
     }
     std::exit(2);
   };

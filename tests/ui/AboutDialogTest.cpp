@@ -6,12 +6,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include "qt/Win1251.h"
 #include "resources/Product.h"
 #include "tests/TestText.h"
 #include "ui/AboutUnit2.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "qt/Win1251.h"
 #include "ui/WindowFont.h"
 
 using zirvelon::testing::W;
@@ -85,13 +85,15 @@ class AboutDialogTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QPointer<QWidget> dialog;
-    const bool stayedOpen = RunInDialog([&] { form.N6->trigger(); }, [&] {
-      dialog = Form2;
-      QCOMPARE(QApplication::activeModalWidget(), Form2);
-      QCOMPARE(Form2->parentWidget(), &form);  // on the main window's screen, above it
-      QVERIFY(ActivateDialog());
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
+    const bool stayedOpen =
+        RunInDialog([&] { form.N6->trigger(); },
+                    [&] {
+                      dialog = Form2;
+                      QCOMPARE(QApplication::activeModalWidget(), Form2);
+                      QCOMPARE(Form2->parentWidget(), &form);  // on the main window's screen, above it
+                      QVERIFY(ActivateDialog());
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    });
     QVERIFY(!stayedOpen);
     QVERIFY(dialog.isNull());
     QCOMPARE(Form2, nullptr);
@@ -254,9 +256,9 @@ class AboutDialogTest : public QObject {
         int characterHeight;
         bool bold;
       };
-      for (const Expected& e : {Expected{Form2, 14, false}, Expected{Form2->Button1, 14, false},
-                                Expected{Form2->Label1, 11, true}, Expected{Form2->Label2, 13, true},
-                                Expected{Form2->Memo1, 11, false}}) {
+      for (const Expected& e :
+           {Expected{Form2, 14, false}, Expected{Form2->Button1, 14, false}, Expected{Form2->Label1, 11, true},
+            Expected{Form2->Label2, 13, true}, Expected{Form2->Memo1, 11, false}}) {
         QCOMPARE(e.widget->font(), zirvelon::ui::WindowFont(e.characterHeight, e.bold));
       }
       QCOMPARE(Form2->palette().color(Form2->backgroundRole()), Form2->palette().color(QPalette::Button));
@@ -290,8 +292,8 @@ class AboutDialogTest : public QObject {
             const QScreen* screen = activeWindow ? activeWindow->screen() : QGuiApplication::primaryScreen();
             const QRect area = screen->geometry();
             const QRect frame = Form2->frameGeometry();
-            QCOMPARE(frame.topLeft(), area.topLeft() + QPoint((area.width() - frame.width()) / 2,
-                                                              (area.height() - frame.height()) / 2));
+            QCOMPARE(frame.topLeft(),
+                     area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
           },
           activeWindow);
     }

@@ -9,17 +9,17 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <memory>
 
 #include <sys/stat.h>
 
+#include "qt/Win1251.h"
+#include "tests/ui/WindowFixture.h"
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "qt/Win1251.h"
-#include "tests/ui/WindowFixture.h"
 
 using zirvelon::NumberTexts;
 using zirvelon::testing::Interpretation;
@@ -270,11 +270,10 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     Type(form_->SecondName, QStringLiteral("Сергеевич"));
     form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
     ClickResult();
-    const QString expected = QStringLiteral("Петров\nИван\nСергеевич\n1980-03-15\n") +
-                             Block(QStringLiteral("Число вашего имени "), 4) +
-                             Block(QStringLiteral("Число вашего дня рождения "), 9) +
-                             Block(QStringLiteral("Число вашего внутреннего я "), 6) +
-                             Block(QStringLiteral("Число вашей личности "), 5);
+    const QString expected =
+        QStringLiteral("Петров\nИван\nСергеевич\n1980-03-15\n") + Block(QStringLiteral("Число вашего имени "), 4) +
+        Block(QStringLiteral("Число вашего дня рождения "), 9) +
+        Block(QStringLiteral("Число вашего внутреннего я "), 6) + Block(QStringLiteral("Число вашей личности "), 5);
     QCOMPARE(form_->Memo1->toPlainText(), expected);
     QCOMPARE(form_->Memo1->document()->blockCount(), 21);
   }

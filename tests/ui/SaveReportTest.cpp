@@ -11,14 +11,14 @@
 
 #include "qt/Clock.h"
 #include "qt/Win1251.h"
+#include "tests/ui/WindowFixture.h"
 #include "texts/NumberTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "tests/ui/WindowFixture.h"
 
+using zirvelon::qt::FromCp1251;
 using zirvelon::testing::Interpretation;
 using zirvelon::ui::DialogScript;
-using zirvelon::qt::FromCp1251;
 using zirvelon::ui::TForm1;
 
 namespace {
@@ -212,11 +212,16 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   void extensionRule_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("no extension") << "отчет" << "отчет.html";
-    QTest::newRow("capitals") << "отчет.HTML" << "отчет.HTML";
-    QTest::newRow("another extension") << "a.txt" << "a.txt";
-    QTest::newRow("a lone dot") << "name." << "name.";
-    QTest::newRow("a dot in the folder") << "dir.d/отчет" << "dir.d/отчет.html";
+    QTest::newRow("no extension") << "отчет"
+                                  << "отчет.html";
+    QTest::newRow("capitals") << "отчет.HTML"
+                              << "отчет.HTML";
+    QTest::newRow("another extension") << "a.txt"
+                                       << "a.txt";
+    QTest::newRow("a lone dot") << "name."
+                                << "name.";
+    QTest::newRow("a dot in the folder") << "dir.d/отчет"
+                                         << "dir.d/отчет.html";
   }
   void extensionRule() {
     QFETCH(QString, chosen);
@@ -279,13 +284,13 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     Open();
     EnterWorkedExample();
     clockReadingsToGive_ = {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
-                            QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)),
-                            QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
+                            QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
     SaveAs(Path(QStringLiteral("r.html")));
     QCOMPARE(clockReadings_, 3);
     const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
     QCOMPARE(lines.value(7), QStringLiteral("Дата анализа: вторник 31, декабрь 2024 года<br>Время: 00:00:00<br><hr>"));
-    QVERIFY(lines.value(lines.size() - 2).startsWith(QStringLiteral("<b>Отчёт подготовлен программой Zirvelon, 2025. ")));
+    QVERIFY(
+        lines.value(lines.size() - 2).startsWith(QStringLiteral("<b>Отчёт подготовлен программой Zirvelon, 2025. ")));
   }
 
   void savingChangesNothingAndCanBeRepeated() {

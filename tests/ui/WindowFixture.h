@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
+#include "qt/Win1251.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
-#include "qt/Win1251.h"
 
 namespace zirvelon::testing {
 
