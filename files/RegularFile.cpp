@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "files/FileError.h"
+#include "files/NativeFile.h"
 
 namespace zirvelon {
 
@@ -14,7 +15,7 @@ FileHandle OpenRegularFile(const std::filesystem::path& path) {
     throw FileError(kFileAccessDenied);
   }
   errno = 0;
-  FileHandle file(std::fopen(path.string().c_str(), "rb"), &std::fclose);
+  FileHandle file(OpenFile(path, "rb"), &std::fclose);
   if (!file) throw FileErrorFromErrno(errno, path);
   return file;
 }

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTextCursor>
+#include <QValidator>
 #include <algorithm>
 
 #include "engine/Cp1251.h"
@@ -60,6 +61,27 @@ bool IsTab(const QEvent* event) {
          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// A single-line field takes a pasted or dropped text up to its first line
+// break (CR or LF), as single-line fields of desktop systems do. Qt inserts
+// such a text whole and asks the field's validator afterwards, with the
+// caret just behind the inserted text; the fields hold no line break
+// otherwise, so the rest of the insertion runs from the first one to the
+// caret.
+class SingleLine : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const auto lineBreak =
+        std::find_if(input.cbegin(), input.cend(), [](QChar ch) { return ch == u'\r' || ch == u'\n'; });
+    if (lineBreak == input.cend()) return Acceptable;
+    const auto start = static_cast<int>(lineBreak - input.cbegin());
+    input.remove(start, (pos > start ? pos : input.size()) - start);
+    pos = start;
+    return Acceptable;
+  }
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -81,7 +103,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   }
   Memo1->setPalette(memoPalette);
 
-  for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->installEventFilter(this);
+  for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) {
+    field->installEventFilter(this);
+    field->setValidator(new SingleLine(field));
+  }
   DateTimePicker1->installEventFilter(this);
   ConnectHandler(FirstName, &QLineEdit::textChanged, this, &TForm1::FirstNameChange);
   ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::Button2Click);

@@ -11,8 +11,10 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #ifdef __linux__
 #include <sched.h>
@@ -206,36 +208,87 @@ TEST_F(SafeFile, FileSizeLimitReportsDiskFull) {
   EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"report.html"});
 }
 
-// A folder that the user may not write in: tried as this user where it is
-// not root, and where it is root as the user "nobody" in a child process;
-// only where even that is not allowed does the system's error alone stand
-// for the case.
-TEST_F(SafeFile, FolderWithoutWritePermissionLeavesNothingBehind) {
-  constexpr int kCannotLeaveRoot = 200;
+// Who may replace what, tried as the user "nobody" (uid 65534) in a child
+// process, with the folders and files made by root: a save never gives a
+// file to another owner or changes a file that its user could not write.
+// Where the test does not run as root it cannot set the cases up, and where
+// it may not become nobody they are skipped. One case is root's own.
+TEST_F(SafeFile, OnlyWhatTheUserMayWriteIsWritten) {
   constexpr uid_t kNobody = 65534;
-  const fs::path locked = folder_ / "locked";
-  fs::create_directory(locked);
+  constexpr int kCannotBecomeNobody = 200;
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of another owner";
+  const fs::perms all = fs::perms::all;
   const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
-  fs::permissions(folder_, readAndEnter | fs::perms::owner_write);
-  fs::permissions(locked, readAndEnter);
-
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-      _exit(kCannotLeaveRoot);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms readWrite = readOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const struct {
+    const char* title;
+    bool asNobody;
+    fs::perms folder;               // the folder's mode, set after the file is made
+    std::optional<fs::perms> file;  // the earlier file's mode; nothing: no earlier file
+    int code;                       // the save's outcome: 0 or the file error's code
+    bool written;                   // the file holds the report afterwards
+  } cases[] = {
+      {"another owner's file in a folder that everyone may write", true, all, fs::perms(0644), 5, false},
+      {"a file that everyone may write, in a folder without write permission", true, readAndEnter, readWrite, 0, true},
+      {"another owner's file that everyone may write, in a sticky folder", true, all | fs::perms::sticky_bit, readWrite,
+       0, true},
+      {"a new file in a folder without write permission", true, readAndEnter, std::nullopt, 5, false},
+      {"a file without write bits, saved by root", false, all, readOnly, 5, false},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = folder_ / std::to_string(++index);
+    const fs::path target = folder / "report.html";
+    fs::create_directory(folder);
+    if (c.file) {
+      PutFile(target, kEarlier);
+      fs::permissions(target, *c.file);
     }
-    _exit(SaveAndTellCode(locked / "report.html", kReport));
+    fs::permissions(folder, c.folder);
+    fs::permissions(folder_, readAndEnter | fs::perms::owner_write);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(kCannotBecomeNobody);
+      }
+      _exit(SaveAndTellCode(target, kReport));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotBecomeNobody) GTEST_SKIP() << "no right to run as another user";
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.title;
+    EXPECT_EQ(NamesIn(folder), c.file || c.written ? std::set<std::string>{"report.html"} : std::set<std::string>{})
+        << c.title;
+    if (c.file) {
+      struct stat info {};
+      ASSERT_EQ(stat(target.c_str(), &info), 0);
+      EXPECT_EQ(info.st_uid, 0u) << c.title << ": the file keeps its owner";
+      EXPECT_EQ(ReadFile(target), c.written ? kReport : kEarlier) << c.title;
+    }
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  const int code = WEXITSTATUS(status) == kCannotLeaveRoot ? FileErrorFromErrno(EACCES, locked / "report.html").Code()
-                                                           : WEXITSTATUS(status);
-  EXPECT_EQ(code, kFileAccessDenied);
-  EXPECT_EQ(ErrorBoxText(FileError(code).what()), "File access denied.");
-  EXPECT_TRUE(NamesIn(locked).empty());
+}
+
+// The report reaches the disk before it takes the earlier file's place, and
+// the folder after: at the first flush the target still holds the earlier
+// report, at the second the new one.
+TEST_F(SafeFile, FlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+  const fs::path target = folder_ / "report.html";
+  PutFile(target, kEarlier);
+  std::vector<std::pair<fs::path, std::string>> flushes;
+  ObserveDiskFlushes([&](const fs::path& path) { flushes.emplace_back(path, ReadFile(target)); });
+  WriteFileSafely(target, kReport);
+  ObserveDiskFlushes({});
+  ASSERT_EQ(flushes.size(), 2u);
+  EXPECT_EQ(flushes[0].first.parent_path(), folder_);
+  EXPECT_NE(flushes[0].first, target);
+  EXPECT_EQ(flushes[0].second, kEarlier);
+  EXPECT_EQ(flushes[1].first, folder_);
+  EXPECT_EQ(flushes[1].second, kReport);
 }
 
 #ifdef __linux__

@@ -64,6 +64,11 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
 
+  // The listing of the first name Иван alone.
+  static QString IvanListing() {
+    return QStringLiteral("Иван\n") + Block(QStringLiteral("Число вашего имени "), 2) +
+           Block(QStringLiteral("Число вашего внутреннего я "), 1) + Block(QStringLiteral("Число вашей личности "), 9);
+  }
   void ClickResult() { QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); }
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
 
@@ -173,6 +178,54 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(form_->SecondName->text(), QStringLiteral("Ёлка tree"));
   }
 
+  // A pasted text ends at its first line break, in every way of pasting:
+  // the shortcut, the paste command, and an insertion between two letters.
+  void pastedLineBreaksEndTheText_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("LF") << "" << 0 << "ab\ncd"
+                        << "ab";
+    QTest::newRow("CR LF") << "" << 0 << "ab\r\ncd\r\n"
+                           << "ab";
+    QTest::newRow("lone CR") << "" << 0 << "ab\rcd"
+                             << "ab";
+    QTest::newRow("several lines") << "" << 0 << "ab\ncd\nef"
+                                   << "ab";
+    QTest::newRow("line break first") << "" << 0 << "\nab"
+                                      << "";
+    QTest::newRow("between two letters") << "жк" << 1 << "у\nцц"
+                                         << "жук";
+  }
+  void pastedLineBreaksEndTheText() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    Open();
+    QApplication::clipboard()->setText(pasted);
+    for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
+      field->setText(before);
+      field->setCursorPosition(caret);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(field->text(), after);
+      field->setText(before);
+      field->setCursorPosition(caret);
+      field->paste();
+      QCOMPARE(field->text(), after);
+    }
+  }
+
+  // A pasted name gives the listing of the name before the line break.
+  void pastedNameGivesItsFirstLinesListing() {
+    Open();
+    QApplication::clipboard()->setText(QStringLiteral("Иван\nПетров"));
+    form_->FirstName->paste();
+    ClickResult();
+    QCOMPARE(form_->Memo1->toPlainText(), IvanListing());
+  }
+
   void onlyFirstNameEnablesResult_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("enables");
@@ -256,10 +309,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     Open();
     Type(form_->FirstName, QStringLiteral("Иван"));
     ClickResult();
-    const QString expected = QStringLiteral("Иван\n") + Block(QStringLiteral("Число вашего имени "), 2) +
-                             Block(QStringLiteral("Число вашего внутреннего я "), 1) +
-                             Block(QStringLiteral("Число вашей личности "), 9);
-    QCOMPARE(form_->Memo1->toPlainText(), expected);
+    QCOMPARE(form_->Memo1->toPlainText(), IvanListing());
     QCOMPARE(form_->Memo1->document()->blockCount(), 14);
   }
 
@@ -377,12 +427,15 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     }
   }
 
+  // Centred on the available desktop, wherever its corner lies: the test
+  // also runs with two offscreen screens, one of them left of and above the
+  // other (tests/ui/two-screens.json).
   void centredOnTheDesktop() {
     Open();
     Show();
-    const QRect desktop = form_->screen()->virtualGeometry();
+    const QRect desktop = form_->screen()->availableVirtualGeometry();
     const QRect outer = form_->frameGeometry();
-    QCOMPARE(outer.topLeft(), QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2));
+    QCOMPARE(outer.center(), desktop.center());
   }
 
   void tabOrder() {

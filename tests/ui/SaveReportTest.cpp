@@ -2,6 +2,7 @@
 // extension rule, the overwrite question, the report's lines as the result
 // box shows them, the clock, and failures that leave the earlier file and the
 // window as they were.
+#include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -275,6 +276,22 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
                                            "<br>Дата рождения: 07.06.2024</b>"}));
     QCOMPARE(lines.mid(8, 6),
              (QStringList{"Сидоров", "Иван", "Петрович", "Ваня", "1985-03-15", "<p>Число вашего имени 2"}));
+  }
+
+  // A name pasted with a line break is saved as the field holds it: up to
+  // the break, with every report line where it belongs.
+  void pastedNameWithALineBreak() {
+    Open();
+    EnterWorkedExample();
+    QApplication::clipboard()->setText(QStringLiteral("Пётр\r\n<p>second line"));
+    form_->FirstName->clear();
+    form_->FirstName->paste();
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    SaveAs(Path(QStringLiteral("r.html")));
+    const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
+    QCOMPARE(lines.mid(1, 2), (QStringList{"<p><b>Пётр", " Петрович "}));
+    QCOMPARE(lines.mid(8, 5), (QStringList{"Сидоров", "Пётр", "Петрович", "Ваня", "1985-03-15"}));
+    QVERIFY(!ReadBytes(Path(QStringLiteral("r.html"))).contains("second line"));
   }
 
   // Today for the analysis line, then the time, then the footer's year, each
