@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PeopleList.h"
 #include "cli/Reading.h"
+#include "cli/StandardStreams.h"
 #include "files/FileError.h"
 #include "files/RegularFile.h"
 #include "files/SafeFile.h"
@@ -183,6 +184,7 @@ int Run(const QStringList& arguments) {
 }  // namespace zirvelon::cli
 
 int main(int argc, char* argv[]) {
+  zirvelon::cli::PrepareStandardStreams();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("zirvelon-cli");
   QCoreApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));

@@ -272,8 +272,24 @@ build=$cache/$name.build
 log=$cache/$name.log
 stamp=$prefix/.zirvelon-qt-stamp
 
+# Qt's licence texts, for the program folder that ships Qt's DLLs: from the
+# source package into share/zirvelon/licenses/ of the prefix (also into a
+# prefix built before this step existed).
+licenses=(LGPL-3.0-only.txt GPL-3.0-only.txt)
+add_licenses() {
+  local folder=$prefix/share/zirvelon/licenses name orig missing=()
+  for name in "${licenses[@]}"; do [ -f "$folder/$name" ] || missing+=("$name"); done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  orig=$(dsc_files "$dsc" | awk '$3 ~ /\.orig\.tar\./ { print $3 }')
+  [ -n "$orig" ] || die "$(basename "$dsc") lists no .orig tarball"
+  mkdir -p "$folder"
+  tar -xf "$(dirname "$dsc")/$orig" -C "$folder" --no-same-owner --strip-components=2 --wildcards \
+    "${missing[@]/#/*/LICENSES/}" || die "no Qt licence texts in $orig"
+}
+
 if [ -f "$stamp" ]; then
   say "reusing $prefix"
+  add_licenses
   printf '%s\n' "$prefix" >&3
   exit 0
 fi
@@ -323,6 +339,7 @@ say "installing"
 run cmake --install "$build/build"
 
 rm -rf "$build"
+add_licenses
 key_inputs >"$stamp"
 say "done in $((SECONDS - started)) s"
 printf '%s\n' "$prefix" >&3

@@ -152,12 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"birth_date_only",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
+#ifndef _WIN32
                       // The short date format of en_US writes two-digit years: a century
                       // before today reads as today, so no birth date is entered.
                       ListingCase{"two_digit_years_hide_a_century",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   "",
                                   "en_US.UTF-8"}),
+#else
+                      // Windows writes the years of en-US in four digits.
+                      ListingCase{"four_digit_years_keep_a_century_apart",
+                                  {"--birth", "1926-12-22", "--today", "2026-12-22"},
+                                  Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)}),
+                                  "en_US.UTF-8"}),
+#endif
     [](const auto& info) { return std::string(info.param.title); });
 
 // JSON
@@ -481,11 +489,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
         FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+#ifndef _WIN32
         FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
         FailureCase{
             "csv_standard_input", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
         FailureCase{
             "texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
+#endif
         FailureCase{"report_folder_missing",
                     {"--first", "Иван", "--report", "@/no/r.html"},
                     "",
@@ -515,6 +525,8 @@ TEST(CliTexts, DefaultIsShifrDatInTheWorkingFolder) {
   EXPECT_EQ(found.out, CliWithTexts({"--first", "Иван"}).out);
 }
 
+// /dev/full and a POSIX shell.
+#ifndef _WIN32
 TEST(CliOutput, FullDiskIsAFailure) {
   const Result result = CliWithTexts({"--first", "Иван"}, {kRussian, {}, "/dev/full"});
   EXPECT_EQ(result.code, 1);
@@ -566,6 +578,7 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
     EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
   }
 }
+#endif
 
 TEST(CliHelp, HelpAndVersion) {
   const Result version = Cli({"--version"});

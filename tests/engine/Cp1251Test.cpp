@@ -1,10 +1,13 @@
 // The conversion and character tables are checked against glibc's iconv and
-// ICU's character properties, for every byte value.
+// ICU's character properties, for every byte value (where the build has
+// them: not in the Windows build).
 #include "engine/Cp1251.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
 #include <unicode/uchar.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 namespace zirvelon {
 namespace {
 
+#ifndef _WIN32
 std::optional<char32_t> IconvDecode(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-32LE", "CP1251");
   char in[1] = {static_cast<char>(byte)};
@@ -74,6 +78,7 @@ TEST(Cp1251, LowerCasingIsUnicodeLowerCaseWithinTheSet) {
   }
   EXPECT_EQ(CharLowerBuff("\xC8\xE2\xE0\xED ABC \xA8"), "\xE8\xE2\xE0\xED abc \xB8");
 }
+#endif
 
 TEST(Cp1251, Utf8RoundTripsEveryByte) {
   std::string all;
