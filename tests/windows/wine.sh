@@ -7,11 +7,7 @@
 # each run, with one Wine server for the whole run), else Wine's own
 # default. The regional settings of the prefix follow the locale: Russian
 # unless LC_ALL says otherwise.
-#
-# Wine runs as a child rather than in this shell's place: with exec, about
-# one run of the suite in twenty lost a test whose program ended at once,
-# without output.
-set -uo pipefail
+set -euo pipefail
 export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=${LC_ALL:-ru_RU.UTF-8}
-/usr/lib/wine/wine64 "$@"
+exec /usr/lib/wine/wine64 "$@"
