@@ -147,14 +147,10 @@ PeopleList ReadList(const QString& csv) {
   const bool standardInput = csv == u"-";
   const QString name = standardInput ? Texts::tr("standard input") : csv;
   std::string bytes;
-  if (standardInput) {
-    try {
-      bytes = ReadAll(stdin, {});
-    } catch (const FileError& error) {
-      throw FileFailure(name, error);
-    }
-  } else {
-    bytes = OnFile(csv, ReadWholeFile);
+  try {
+    bytes = standardInput ? ReadAll(stdin, {}) : ReadWholeFile(qt::ToPath(csv));
+  } catch (const FileError& error) {
+    throw FileFailure(name, error);
   }
   try {
     PeopleList list = ReadPeopleList(bytes);
@@ -203,13 +199,12 @@ void RunList(const Options& options, const Context& context) {
 // The texts from --texts, else from where the window finds them; when no
 // folder has them the message says where the program looked.
 void LoadTexts(const std::optional<QString>& given, NumberTextTable& texts) {
-  const QString name = QString::fromLatin1(qt::kNumberTextsFileName);
-  const std::optional<QString> path = given ? given : qt::FindDataFile(name);
+  const std::optional<QString> path = given ? given : qt::FindDataFile(qt::kNumberTextsFileName);
   try {
-    LoadNumberTextsFile(qt::ToPath(path.value_or(name)), texts);
+    LoadNumberTextsFile(qt::ToPath(path.value_or(qt::kNumberTextsFileName)), texts);
   } catch (const FileError& error) {
     if (path) throw FileFailure(*path, error);
-    throw FileFailure(name, error,
+    throw FileFailure(qt::kNumberTextsFileName, error,
                       Texts::tr("Looked in the working folder and in %1; --texts gives the file's path.")
                           .arg(qt::InstalledDataFolders().join(u", ")));
   }

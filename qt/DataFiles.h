@@ -13,7 +13,7 @@
 namespace zirvelon::qt {
 
 // The interpretation texts' file name.
-inline constexpr char kNumberTextsFileName[] = "shifr.dat";
+inline const QString kNumberTextsFileName = QStringLiteral("shifr.dat");
 
 // The installation's folders searched after the working folder, in order.
 QStringList InstalledDataFolders();

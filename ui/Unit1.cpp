@@ -132,7 +132,7 @@ void TForm1::FormCreate() {
 // Where no folder has the file, the bare name fails as a missing file in the
 // working folder does.
 void TForm1::LoadNumberTexts() {
-  const QString name = QString::fromLatin1(qt::kNumberTextsFileName);
+  const QString& name = qt::kNumberTextsFileName;
   LoadNumberTextsFile(qt::ToPath(qt::FindDataFile(name).value_or(name)), NumberTexts);
 }
 
