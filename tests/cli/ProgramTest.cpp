@@ -38,10 +38,10 @@ struct Result {
 
 struct RunSettings {
   QString locale = kRussian;
-  QString workingFolder;
-  QString stdoutFile;
-  QString dataFolder;  // the XDG data folder; none without it
-  QByteArray input;    // standard input
+  QString workingFolder{};
+  QString stdoutFile{};
+  QString dataFolder{};  // the XDG data folder; none without it
+  QByteArray input{};    // standard input
 };
 
 // Data folders where no Zirvelon is installed.
@@ -142,7 +142,7 @@ class CliListing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(CliListing, PrintsTheWindowsLines) {
   const ListingCase& c = GetParam();
-  const Result result = CliWithTexts(c.arguments, {c.locale, {}, {}});
+  const Result result = CliWithTexts(c.arguments, {.locale = c.locale});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.toStdString(), c.expected.toStdString());
@@ -501,7 +501,7 @@ TEST_P(CliFailure, MessageAndExitCode) {
   if (!c.csv.isEmpty()) WriteFile(folder.filePath("list.csv"), c.csv);
   QStringList arguments;
   for (const QString& argument : c.arguments) arguments << QString(argument).replace("@", at);
-  const RunSettings settings{c.locale, at, {}};
+  const RunSettings settings{.locale = c.locale, .workingFolder = at};
   const Result result = arguments.isEmpty() || arguments.contains("--texts") ? Cli(arguments, settings)
                                                                              : CliWithTexts(arguments, settings);
   EXPECT_EQ(result.code, c.code);
@@ -648,9 +648,11 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
   QTemporaryDir folder;
   const QString work = folder.filePath("work"), data = folder.filePath("data");
   ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(data + "/zirvelon"));
-  if (c.inWorkingFolder) ASSERT_TRUE(QFile::copy(kTexts, work + "/shifr.dat"));
+  if (c.inWorkingFolder) {
+    ASSERT_TRUE(QFile::copy(kTexts, work + "/shifr.dat"));
+  }
   if (c.installed) WriteFile(data + "/zirvelon/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
-  const RunSettings settings{kEnglish, work, {}, data};
+  const RunSettings settings{.locale = kEnglish, .workingFolder = work, .dataFolder = data};
   const Result result = Cli({"--first", "Иван", "--json"}, settings);
   EXPECT_EQ(result.code, c.code);
   if (c.code != 0) {
@@ -674,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliTexts,
                          [](const auto& info) { return std::string(info.param.title); });
 
 TEST(CliOutput, FullDiskIsAFailure) {
-  const Result result = CliWithTexts({"--first", "Иван"}, {kRussian, {}, "/dev/full"});
+  const Result result = CliWithTexts({"--first", "Иван"}, {.locale = kRussian, .stdoutFile = "/dev/full"});
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.err, "zirvelon-cli: стандартный вывод: Disk full.\n");
 }
@@ -749,7 +751,7 @@ TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
                    {kRussian, "Использование: ", "--report-dir <папка>"}};
   for (const auto& language : languages) {
     for (const char* option : {"--help", "-h"}) {
-      const Result help = Cli({option}, {language.locale, {}, {}});
+      const Result help = Cli({option}, {.locale = language.locale});
       EXPECT_EQ(help.code, 0);
       EXPECT_TRUE(help.out.startsWith(language.usage)) << help.out.toStdString();
       EXPECT_TRUE(help.out.contains(language.reportDir)) << help.out.toStdString();
