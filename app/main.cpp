@@ -1,7 +1,8 @@
-// Program start: the application object and its title, the main window, the
-// message loop until the main window closes.
+// Program start: the application object and its title, Qt's own texts in
+// Russian, the main window, the message loop until the main window closes.
 #include <QApplication>
 
+#include "qt/QtTranslation.h"
 #include "resources/Product.h"
 #include "ui/Resources.h"
 #include "ui/Unit1.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(zirvelon::product::kName));
   QApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));
   QApplication::setWindowIcon(zirvelon::ui::ApplicationIcon());
+  // The window is Russian whatever the system's language, and so are the
+  // texts that Qt draws in it: the buttons of a question, the save dialog,
+  // the context menus. Without Qt's translation they stay English.
+  zirvelon::qt::InstallQtTranslation(QLocale(QLocale::Russian, QLocale::Russia));
 
   zirvelon::ui::TForm1 Form1;
   Form1.show();

@@ -3,52 +3,95 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "cli/Texts.h"
+
 namespace zirvelon::cli {
 namespace {
 
-const QCommandLineOption kSurname("surname", "The surname.", "text");
-const QCommandLineOption kFirst("first", "The first name.", "text");
-const QCommandLineOption kPatronymic("patronymic", "The patronymic.", "text");
-const QCommandLineOption kNickname("nickname", "The nickname.", "text");
-const QCommandLineOption kBirth("birth", "The birth date, YYYY-MM-DD. Without it the reading has no birth date.",
-                                "date");
-const QCommandLineOption kToday("today",
-                                "Today's date, YYYY-MM-DD. Default: the system clock, which always gives the "
-                                "report's time of day.",
-                                "date");
-const QCommandLineOption kTexts("texts", "The interpretation texts. Default: shifr.dat in the working folder.", "file",
-                                "shifr.dat");
-const QCommandLineOption kJson("json",
-                               "Print one JSON object: the inputs, the four numbers (null for a number that the "
-                               "reading has not) and the lines of the listing.");
-const QCommandLineOption kReport("report",
-                                 "Write the HTML report to <file>, the name taken as given, instead of printing "
-                                 "the listing.",
-                                 "file");
-const QCommandLineOption kCsv("csv",
-                              "Read one person per row from a CSV file (UTF-8, header row with the columns "
-                              "surname, first, patronymic, nickname, birth) and print one JSON object per row.",
-                              "file");
-const QCommandLineOption kReportDir("report-dir",
-                                    "With --csv: write one report per row into <folder>, named by row number and "
-                                    "surname, instead of printing JSON.",
-                                    "folder");
+// The options with their help in the user's language, made when the command
+// line is read, once the program has installed its translation.
+struct OptionSet {
+  // The help option of addHelpOption() would bring --help-all, for Qt's own
+  // options, which a program without windows does not have.
+  QCommandLineOption help{{"h", "help"}, Texts::tr("Shows this help.")};
+  QCommandLineOption surname{"surname", Texts::tr("The surname."), Texts::tr("text")};
+  QCommandLineOption first{"first", Texts::tr("The first name."), Texts::tr("text")};
+  QCommandLineOption patronymic{"patronymic", Texts::tr("The patronymic."), Texts::tr("text")};
+  QCommandLineOption nickname{"nickname", Texts::tr("The nickname."), Texts::tr("text")};
+  QCommandLineOption birth{"birth", Texts::tr("The birth date, YYYY-MM-DD. Without it the reading has no birth date."),
+                           Texts::tr("date")};
+  QCommandLineOption today{"today",
+                           Texts::tr("Today's date, YYYY-MM-DD. Default: the system clock, which always gives the "
+                                     "report's time of day."),
+                           Texts::tr("date")};
+  QCommandLineOption texts{"texts",
+                           Texts::tr("The interpretation texts. Default: shifr.dat in the working folder, else the "
+                                     "installed one."),
+                           Texts::tr("file")};
+  QCommandLineOption json{"json", Texts::tr("Print one JSON object: the inputs, the four numbers (null for a number "
+                                            "that the reading has not) and the lines of the listing.")};
+  QCommandLineOption report{"report",
+                            Texts::tr("Write the HTML report to <file>, the name taken as given, instead of printing "
+                                      "the listing."),
+                            Texts::tr("file")};
+  QCommandLineOption csv{"csv",
+                         Texts::tr("Read one person per row from a CSV file (\"-\" for standard input) and print one "
+                                   "JSON object per row. The file is UTF-8 or Windows-1251, separated by commas, "
+                                   "semicolons or tabs, with a header row naming the columns surname, first, "
+                                   "patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); "
+                                   "dates are YYYY-MM-DD or DD.MM.YYYY."),
+                         Texts::tr("file")};
+  QCommandLineOption reportDir{"report-dir",
+                               Texts::tr("With --csv: write one report per row into <folder>, named by row number "
+                                         "and surname, instead of printing JSON."),
+                               Texts::tr("folder")};
+
+  QList<QCommandLineOption> Readings() const {
+    return {surname, first, patronymic, nickname, birth, today, texts, json, report, csv, reportDir};
+  }
+};
 
 QString OptionName(const QCommandLineOption& option) { return "--" + option.names().constFirst(); }
 
+// What the parser refused, named by its argument in the program's style:
+// QCommandLineParser itself says it in a sentence of its own. A value can
+// only be missing after the last argument, and only an option without a
+// value can have one too many.
+[[noreturn]] void Refuse(const QCommandLineParser& parser, const QStringList& arguments,
+                         const QList<QCommandLineOption>& options) {
+  if (!parser.unknownOptionNames().isEmpty()) {
+    const QString name = parser.unknownOptionNames().constFirst();
+    throw InputError(Message((name.size() == 1 ? "-" : "--") + name, Texts::tr("unknown option")));
+  }
+  for (qsizetype index = 1; index < arguments.size() && arguments[index] != u"--"; ++index) {
+    const QString& argument = arguments[index];
+    if (!argument.startsWith(u"--")) continue;
+    const QString name = argument.mid(2).section(u'=', 0, 0);
+    for (const QCommandLineOption& option : options) {
+      if (!option.names().contains(name)) continue;
+      const bool takesValue = !option.valueName().isEmpty();
+      if (takesValue && !argument.contains(u'=') && index == arguments.size() - 1) {
+        throw InputError(Message("--" + name, Texts::tr("missing value")));
+      }
+      if (!takesValue && argument.contains(u'=')) throw InputError(Message("--" + name, Texts::tr("takes no value")));
+    }
+  }
+  throw InputError(parser.errorText().toStdString());
+}
+
 // The value of an option given at most once.
 QString Value(const QCommandLineParser& parser, const QCommandLineOption& option) {
-  if (parser.values(option).size() > 1) throw InputError(OptionName(option).toStdString() + " is given twice");
+  if (parser.values(option).size() > 1) throw InputError(Message(OptionName(option), Texts::tr("given twice")));
   return parser.value(option);
 }
 
 std::string Name(const QCommandLineParser& parser, const QCommandLineOption& option) {
-  return NameArgument(Value(parser, option).toStdString(), OptionName(option).toStdString());
+  return NameArgument(Value(parser, option).toStdString(), OptionName(option));
 }
 
 std::optional<Date> DateOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
   if (!parser.isSet(option)) return std::nullopt;
-  return IsoDateArgument(Value(parser, option).toStdString(), OptionName(option).toStdString());
+  return IsoDateArgument(Value(parser, option).toStdString(), OptionName(option));
 }
 
 std::optional<QString> PathOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
@@ -59,21 +102,23 @@ std::optional<QString> PathOption(const QCommandLineParser& parser, const QComma
 }  // namespace
 
 Options ParseCommandLine(const QStringList& arguments) {
+  if (arguments.size() <= 1) {
+    throw InputError(Message(Texts::tr("nothing to read"),
+                             Texts::tr("give a name, a birth date or --csv; --help lists the options")));
+  }
+  const OptionSet set;
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Numerological readings by name and birth date, the same as the Zirvelon window gives: the listing, "
-      "its numbers as JSON, or the HTML report, for one person or for a whole list.");
-  // The help option of addHelpOption() would bring --help-all, for Qt's own
-  // options, which a program without windows does not have.
-  const QCommandLineOption help({"h", "help"}, "Displays help on commandline options.");
-  parser.addOption(help);
+      Texts::tr("Numerological readings by name and birth date, the same as the Zirvelon window gives: the listing, "
+                "its numbers as JSON, or the HTML report, for one person or for a whole list."));
+  parser.addOption(set.help);
   const QCommandLineOption version = parser.addVersionOption();
-  parser.addOptions(
-      {kSurname, kFirst, kPatronymic, kNickname, kBirth, kToday, kTexts, kJson, kReport, kCsv, kReportDir});
+  const QList<QCommandLineOption> readings = set.Readings();
+  parser.addOptions(readings);
 
   Options options;
-  if (!parser.parse(arguments)) throw InputError(parser.errorText().toStdString());
-  if (parser.isSet(help)) {
+  if (!parser.parse(arguments)) Refuse(parser, arguments, readings + QList{set.help, version});
+  if (parser.isSet(set.help)) {
     options.request = Options::Request::kHelp;
     options.text = parser.helpText();
     return options;
@@ -84,24 +129,28 @@ Options ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    throw InputError("unexpected argument \"" + parser.positionalArguments().constFirst().toStdString() + "\"");
+    throw InputError(
+        Texts::tr("\"%1\": unexpected argument").arg(parser.positionalArguments().constFirst()).toStdString());
   }
 
-  options.csv = PathOption(parser, kCsv);
-  options.reportDir = PathOption(parser, kReportDir);
-  options.report = PathOption(parser, kReport);
-  options.texts = Value(parser, kTexts);
-  options.json = parser.isSet(kJson);
-  options.today = DateOption(parser, kToday);
+  options.csv = PathOption(parser, set.csv);
+  options.reportDir = PathOption(parser, set.reportDir);
+  options.report = PathOption(parser, set.report);
+  options.texts = PathOption(parser, set.texts);
+  options.json = parser.isSet(set.json);
+  options.today = DateOption(parser, set.today);
   if (options.csv) {
-    for (const QCommandLineOption& single : {kSurname, kFirst, kPatronymic, kNickname, kBirth, kReport}) {
-      if (parser.isSet(single)) throw InputError(OptionName(single).toStdString() + " cannot be used with --csv");
+    for (const QCommandLineOption* single :
+         {&set.surname, &set.first, &set.patronymic, &set.nickname, &set.birth, &set.report}) {
+      if (parser.isSet(*single)) {
+        throw InputError(Message(OptionName(*single), Texts::tr("cannot be used with --csv")));
+      }
     }
     return options;
   }
-  if (parser.isSet(kReportDir)) throw InputError("--report-dir needs --csv");
-  options.person = {Name(parser, kSurname), Name(parser, kFirst), Name(parser, kPatronymic), Name(parser, kNickname),
-                    DateOption(parser, kBirth)};
+  if (options.reportDir) throw InputError(Message(OptionName(set.reportDir), Texts::tr("needs --csv")));
+  options.person = {Name(parser, set.surname), Name(parser, set.first), Name(parser, set.patronymic),
+                    Name(parser, set.nickname), DateOption(parser, set.birth)};
   return options;
 }
 

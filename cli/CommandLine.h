@@ -16,15 +16,15 @@ struct Options {
 
   PersonInput person;                // one person, from --surname ... --birth
   std::optional<Date> today;         // --today; without it the clock gives today
-  QString texts = "shifr.dat";       // --texts
+  std::optional<QString> texts;      // --texts; without it shifr.dat where the program finds it
   bool json = false;                 // --json
   std::optional<QString> report;     // --report
-  std::optional<QString> csv;        // --csv; without it one person from the options
+  std::optional<QString> csv;        // --csv, "-" for standard input; without it one person
   std::optional<QString> reportDir;  // --report-dir
 };
 
-// Parses the arguments, the program's name first. A bad argument raises an
-// InputError that names it.
+// Parses the arguments, the program's name first. A bad argument, or none at
+// all, raises an InputError that names it.
 Options ParseCommandLine(const QStringList& arguments);
 
 }  // namespace zirvelon::cli

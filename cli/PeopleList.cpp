@@ -4,77 +4,114 @@
 #include <optional>
 
 #include "cli/Csv.h"
+#include "cli/Texts.h"
+#include "engine/Cp1251.h"
 
 namespace zirvelon::cli {
 namespace {
 
 enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
-constexpr std::array<std::string_view, kColumnCount> kColumnNames = {"surname", "first", "patronymic", "nickname",
-                                                                     "birth"};
 
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return out;
+// Each column's English and Russian name, in UTF-8.
+constexpr std::array<std::array<std::string_view, 2>, kColumnCount> kColumnNames = {{
+    {"surname", "фамилия"},
+    {"first", "имя"},
+    {"patronymic", "отчество"},
+    {"nickname", "ник"},
+    {"birth", "дата рождения"},
+}};
+
+constexpr std::string_view kBlanks = " ";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
 }
 
-// Header names are matched without blanks around them ("surname, first").
+// A column name as it is compared: in Windows-1251, without blanks around
+// it, in small letters, ё as е.
+std::string Key(std::string_view utf8) {
+  std::string key = CharLowerBuff(Utf8ToCp1251(Trimmed(utf8)));
+  for (char& byte : key) {
+    if (byte == '\xB8') byte = '\xE5';
+  }
+  return key;
+}
+
 std::optional<Column> ColumnNamed(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::string lower = AsciiLower(name.substr(first, name.find_last_not_of(' ') + 1 - first));
+  const std::string key = Key(name);
   for (int column = 0; column < kColumnCount; ++column) {
-    if (lower == kColumnNames[column]) return static_cast<Column>(column);
+    for (std::string_view known : kColumnNames[column]) {
+      if (key == Key(known)) return static_cast<Column>(column);
+    }
   }
   return std::nullopt;
 }
 
 // "row 3 (line 4)": a text editor counts lines, a spreadsheet rows, and the
 // two differ where a quoted field holds a line break.
-std::string Fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
+QString RowName(int row, int line) { return Texts::tr("row %1 (line %2)").arg(row).arg(line); }
 
-std::string RowName(int row, int line) { return "row " + std::to_string(row) + " (line " + std::to_string(line) + ")"; }
+// A birth date as a spreadsheet writes it, YYYY-MM-DD or DD.MM.YYYY.
+Date BirthDate(std::string_view text, const QString& where) {
+  if (const std::optional<Date> date = ParseIsoDate(text)) return *date;
+  if (const std::optional<Date> date = ParseDottedDate(text)) return *date;
+  throw InputError(
+      Message(where, Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY").arg(FromUtf8(text))));
+}
 
 }  // namespace
 
 PeopleList ReadPeopleList(std::string_view csv) {
+  PeopleList list;
+  // Text that is no UTF-8 comes from a Windows-1251 spreadsheet; as UTF-8 it
+  // reads as one piece from then on.
+  std::string decoded;
+  list.readAsCp1251 = !csv.starts_with("\xEF\xBB\xBF") && !IsUtf8(csv);
+  if (list.readAsCp1251) {
+    decoded = Cp1251ToUtf8(csv);
+    csv = decoded;
+  }
   std::vector<CsvRecord> records;
   try {
     records = ParseCsv(csv);
   } catch (const CsvSyntaxError& error) {
-    throw InputError("line " + std::to_string(error.Line()) + ": " + error.what());
+    throw InputError(Message(Texts::tr("line %1").arg(error.Line()), QString::fromStdString(error.what())));
   }
-  if (records.empty()) throw InputError("no header row");
+  if (records.empty()) throw InputError(Texts::tr("no header row").toStdString());
 
-  PeopleList list;
-  // For each field of a row, the column it fills, if any.
+  // For each field of a row, the column it fills, if any, and the column
+  // names as the header writes them.
+  const CsvRecord& header = records.front();
   std::vector<std::optional<Column>> fieldColumns;
-  std::array<bool, kColumnCount> seen{};
-  for (const std::string& name : records.front().fields) {
+  std::array<QString, kColumnCount> headerNames;
+  for (const std::string& name : header.fields) {
     const std::optional<Column> column = ColumnNamed(name);
     if (!column) {
       list.ignoredColumns.push_back(name);
-    } else if (seen[*column]) {
-      throw InputError(RowName(1, records.front().line) + ": the column " + std::string(kColumnNames[*column]) +
-                       " is named twice");
+    } else if (!headerNames[*column].isNull()) {
+      throw InputError(
+          Message(RowName(1, header.line), Texts::tr("the column %1 is named twice").arg(FromUtf8(Trimmed(name)))));
     } else {
-      seen[*column] = true;
+      headerNames[*column] = FromUtf8(Trimmed(name));
     }
     fieldColumns.push_back(column);
   }
   if (list.ignoredColumns.size() == fieldColumns.size()) {
-    throw InputError(RowName(1, records.front().line) +
-                     ": the header names none of the columns surname, first, patronymic, nickname, birth");
+    throw InputError(
+        Message(RowName(1, header.line), Texts::tr("the header names none of the columns surname, first, patronymic, "
+                                                   "nickname, birth (фамилия, имя, отчество, ник, дата рождения)")));
   }
 
   for (std::size_t index = 1; index < records.size(); ++index) {
     const CsvRecord& record = records[index];
     const int row = static_cast<int>(index) + 1;
     if (record.fields.size() != fieldColumns.size()) {
-      throw InputError(RowName(row, record.line) + " has " + Fields(record.fields.size()) + ", the header " +
-                       Fields(fieldColumns.size()));
+      throw InputError(
+          Message(RowName(row, record.line), Texts::tr("the number of fields differs from the header's (%1, not %2)")
+                                                 .arg(record.fields.size())
+                                                 .arg(fieldColumns.size())));
     }
     ListEntry entry{row, {}};
     PersonInput& person = entry.person;
@@ -82,14 +119,14 @@ PeopleList ReadPeopleList(std::string_view csv) {
       if (!fieldColumns[field]) continue;
       const Column column = *fieldColumns[field];
       const std::string& value = record.fields[field];
-      const std::string where = RowName(row, record.line) + ", column " + std::string(kColumnNames[column]);
+      const QString where = Texts::tr("%1, column %2").arg(RowName(row, record.line), headerNames[column]);
       switch (column) {
         case kSurname: person.surname = NameArgument(value, where); break;
         case kFirst: person.first = NameArgument(value, where); break;
         case kPatronymic: person.patronymic = NameArgument(value, where); break;
         case kNickname: person.nickname = NameArgument(value, where); break;
         case kBirth:
-          if (!value.empty()) person.birth = IsoDateArgument(value, where);
+          if (!value.empty()) person.birth = BirthDate(value, where);
           break;
         case kColumnCount: break;
       }

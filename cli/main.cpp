@@ -1,9 +1,13 @@
 // zirvelon-cli: the readings of the Zirvelon window from the command line,
 // for one person or for a list in a CSV file. Exit codes: 0 done, 1 a file
-// could not be read or written, 2 a bad argument or a bad row of the list.
+// could not be read or written, 2 a bad argument (or none at all) or a bad
+// row of the list. Its help, messages and notes are Russian under a Russian
+// locale and English otherwise; every message reads
+// "zirvelon-cli: <what>: <why>".
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QTranslator>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +17,14 @@
 #include "cli/PeopleList.h"
 #include "cli/Reading.h"
 #include "cli/StandardStreams.h"
+#include "cli/Texts.h"
 #include "files/FileError.h"
 #include "files/RegularFile.h"
 #include "files/SafeFile.h"
 #include "qt/Clock.h"
+#include "qt/DataFiles.h"
 #include "qt/NativePath.h"
+#include "qt/QtTranslation.h"
 #include "resources/Product.h"
 #include "texts/NumberTexts.h"
 
@@ -30,13 +37,16 @@
 namespace zirvelon::cli {
 namespace {
 
-// A file error on a named file, or on standard output: exit code 1.
+// A file error on a named file, or on standard input or output: exit code
+// 1. The message is the program's own ("File not found." ...), with a note
+// after it where there is one.
 class FileFailure : public std::runtime_error {
  public:
-  FileFailure(const QString& where, const FileError& error)
-      : std::runtime_error(where.toStdString() + ": " + ErrorBoxText(error.what())) {}
-  FileFailure(const std::string& where, const FileFailure& failure)
-      : std::runtime_error(where + ": " + failure.what()) {}
+  FileFailure(const QString& where, const FileError& error, const QString& note = {})
+      : std::runtime_error(Message(
+            where, QString::fromStdString(ErrorBoxText(error.what())) + (note.isEmpty() ? QString() : u' ' + note))) {}
+  FileFailure(const QString& where, const FileFailure& failure)
+      : std::runtime_error(Message(where, QString::fromStdString(failure.what()))) {}
 };
 
 // Runs action on the path, giving a file error the path's name.
@@ -49,16 +59,19 @@ auto OnFile(const QString& path, Action action) {
   }
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  const FileHandle file = OpenRegularFile(path);
+std::string ReadAll(std::FILE* file, const std::filesystem::path& path) {
   std::string bytes;
   char buffer[1 << 16];
-  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
-  if (std::ferror(file.get())) throw FileErrorFromErrno(errno, path);
+  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file)) bytes.append(buffer, count);
+  if (std::ferror(file)) throw FileErrorFromErrno(errno ? errno : EIO, path);
   return bytes;
 }
 
-[[noreturn]] void OutputFailed() { throw FileFailure("standard output", FileErrorFromErrno(errno ? errno : EIO, {})); }
+std::string ReadWholeFile(const std::filesystem::path& path) { return ReadAll(OpenRegularFile(path).get(), path); }
+
+[[noreturn]] void OutputFailed() {
+  throw FileFailure(Texts::tr("standard output"), FileErrorFromErrno(errno ? errno : EIO, {}));
+}
 
 // A write to standard output that fails (a full disk, a closed pipe) shows
 // when the buffer goes out, here or at the latest in FinishOutput.
@@ -92,7 +105,7 @@ class Progress {
   void Step() {
     ++done_;
     if (shown_ && (done_ % (total_ / 100) == 0 || done_ == total_)) {
-      std::fprintf(stderr, "\rReadings: %zu of %zu", done_, total_);
+      std::fprintf(stderr, "\r%s", Texts::tr("Readings: %1 of %2").arg(done_).arg(total_).toUtf8().constData());
       std::fflush(stderr);
     }
   }
@@ -125,12 +138,35 @@ void RunOne(const Options& options, const Context& context) {
   }
 }
 
-void RunList(const Options& options, const Context& context) {
-  const PeopleList list =
-      OnFile(*options.csv, [](const std::filesystem::path& path) { return ReadPeopleList(ReadWholeFile(path)); });
-  for (const std::string& column : list.ignoredColumns) {
-    std::fprintf(stderr, "zirvelon-cli: the column \"%s\" is ignored\n", column.c_str());
+void Note(const QString& where, const QString& what) {
+  std::fprintf(stderr, "zirvelon-cli: %s\n", Message(where, what).c_str());
+}
+
+// The list from its file, or from standard input for "-"; what is wrong in
+// it is named after the file.
+PeopleList ReadList(const QString& csv) {
+  const bool standardInput = csv == u"-";
+  const QString name = standardInput ? Texts::tr("standard input") : csv;
+  std::string bytes;
+  try {
+    bytes = standardInput ? ReadAll(stdin, {}) : ReadWholeFile(qt::ToPath(csv));
+  } catch (const FileError& error) {
+    throw FileFailure(name, error);
   }
+  try {
+    PeopleList list = ReadPeopleList(bytes);
+    if (list.readAsCp1251) Note(name, Texts::tr("not UTF-8, read as Windows-1251"));
+    for (const std::string& column : list.ignoredColumns) {
+      Note(name, Texts::tr("the column \"%1\" is ignored").arg(FromUtf8(column)));
+    }
+    return list;
+  } catch (const InputError& error) {
+    throw InputError(Message(name, FromUtf8(error.what())));
+  }
+}
+
+void RunList(const Options& options, const Context& context) {
+  const PeopleList list = ReadList(*options.csv);
   if (options.reportDir) {
     OnFile(*options.reportDir, [](const std::filesystem::path& path) {
       std::error_code error;
@@ -149,7 +185,7 @@ void RunList(const Options& options, const Context& context) {
           WriteFileSafely(path, ReportFor(entry.person, context.today, context.now, listing, context.regional));
         });
       } catch (const FileFailure& failure) {
-        throw FileFailure("row " + std::to_string(entry.row), failure);
+        throw FileFailure(Texts::tr("row %1").arg(entry.row), failure);
       }
     }
     if (options.json || !options.reportDir) {
@@ -158,6 +194,20 @@ void RunList(const Options& options, const Context& context) {
       Print(JsonLine(json));
     }
     progress.Step();
+  }
+}
+
+// The texts from --texts, else from where the window finds them; when no
+// folder has them the message says where the program looked.
+void LoadTexts(const std::optional<QString>& given, NumberTextTable& texts) {
+  const std::optional<QString> path = given ? given : qt::FindDataFile(qt::kNumberTextsFileName);
+  try {
+    LoadNumberTextsFile(qt::ToPath(path.value_or(qt::kNumberTextsFileName)), texts);
+  } catch (const FileError& error) {
+    if (path) throw FileFailure(*path, error);
+    throw FileFailure(qt::kNumberTextsFileName, error,
+                      Texts::tr("Looked in the working folder and in %1; --texts gives the file's path.")
+                          .arg(qt::InstalledDataFolders().join(u", ")));
   }
 }
 
@@ -170,7 +220,7 @@ int Run(const QStringList& arguments) {
   }
   const QDateTime now = qt::Now();
   Context context{{}, options.today.value_or(qt::ToDate(now.date())), now.time(), qt::RegionalSettings()};
-  OnFile(options.texts, [&](const std::filesystem::path& path) { LoadNumberTextsFile(path, context.texts); });
+  LoadTexts(options.texts, context.texts);
   if (options.csv) {
     RunList(options, context);
   } else {
@@ -188,6 +238,13 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("zirvelon-cli");
   QCoreApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));
+  // The program's own texts in the user's language where it has them, and
+  // Qt's (the help's headings, the version option) in the same language.
+  QTranslator translation;
+  if (translation.load(QLocale::system(), "zirvelon-cli", "_", ":/i18n")) {
+    QCoreApplication::installTranslator(&translation);
+    zirvelon::qt::InstallQtTranslation(QLocale(translation.language()));
+  }
   try {
     return zirvelon::cli::Run(QCoreApplication::arguments());
   } catch (const zirvelon::cli::InputError& error) {

@@ -2,7 +2,7 @@
 #
 #   bin/zirvelon, bin/zirvelon-cli            the program and the command-line program
 #   share/zirvelon/shifr.dat                  the interpretation texts
-#   share/applications/zirvelon.desktop       menu entry; starts the program in share/zirvelon
+#   share/applications/zirvelon.desktop       menu entry
 #   share/icons/hicolor/<size>/apps/zirvelon  the icon, 16 to 256 pixels and scalable
 #   share/metainfo/org.example.zirvelon.metainfo.xml   AppStream description
 #   share/man/man1/zirvelon{,-cli}.1.gz       manual pages
@@ -17,8 +17,9 @@ set(ZIRVELON_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/zirvelon)
 
 install(TARGETS zirvelon zirvelon-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The program reads "shifr.dat" from its working directory only; the desktop
-# entry starts it in this folder.
+# Both programs find "shifr.dat" here, in an XDG data folder, when the
+# working folder has none (qt/DataFiles.h); the menu entry starts the program
+# in the user's home folder, where the save dialog then opens.
 install(FILES ${ZIRVELON_RESOURCES}/shifr.dat DESTINATION ${ZIRVELON_DATA_DESTINATION})
 
 foreach(size IN ITEMS 16 32 48 64 128 256)
@@ -32,17 +33,14 @@ install(FILES ${ZIRVELON_RESOURCES}/icons/zirvelon.svg
 install(FILES ${PROJECT_BINARY_DIR}/resources/org.example.zirvelon.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The desktop entry names the program and its data folder by absolute path.
-# The prefix is only known when installing (`cmake --install --prefix`, or
-# /usr inside the Debian package), so the entry is written then.
+# The desktop entry names the program by absolute path. The prefix is only
+# known when installing (`cmake --install --prefix`, or /usr inside the
+# Debian package), so the entry is written then.
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/packaging/zirvelon.desktop)
 install(CODE "
   set(bin_folder \"${CMAKE_INSTALL_BINDIR}\")
-  set(data_folder \"${ZIRVELON_DATA_DESTINATION}\")
   cmake_path(ABSOLUTE_PATH bin_folder BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
-  cmake_path(ABSOLUTE_PATH data_folder BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\")
   set(ZIRVELON_PROGRAM \"\${bin_folder}/zirvelon\")
-  set(ZIRVELON_DATA_FOLDER \"\${data_folder}\")
   configure_file(\"${ZIRVELON_RESOURCES}/zirvelon.desktop.in\" \"${desktop_entry}\" @ONLY)
 ")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -90,12 +88,14 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps works out the libraries from the binary. Two needs it cannot
-# see: the Qt platform plugins that open the window at all (libqt6gui6 only
-# recommends them), and Liberation Sans, the font the window falls back to
-# where "MS Sans Serif" is absent; the layout is measured with it.
+# dpkg-shlibdeps works out the libraries from the binary. Three needs it
+# cannot see: the Qt platform plugins that open the window at all
+# (libqt6gui6 only recommends them); Liberation Sans, the font the window
+# falls back to where "MS Sans Serif" is absent, with which the layout is
+# measured; and Qt's Russian translation (qtbase_ru.qm), which both programs
+# load at start so that what Qt itself shows is Russian too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -133,6 +133,13 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (!NextUtf8(bytes, pos)) return false;
+  }
+  return true;
+}
+
 bool IsCharAlpha(unsigned char byte) { return kIsLetter[byte]; }
 
 unsigned char CharLower(unsigned char byte) { return kLower[byte]; }

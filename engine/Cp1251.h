@@ -22,6 +22,11 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // become "?".
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8: no stray or missing
+// continuation bytes, overlong forms, surrogates or code points past
+// U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+
 // True when the byte stands for a letter (Unicode general category L):
 // A-Z, a-z, 0xC0-0xFF and 31 Cyrillic and other letters of 0x80-0xBF.
 bool IsCharAlpha(unsigned char byte);

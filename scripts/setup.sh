@@ -7,6 +7,9 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
+  qt6-tools-dev qt6-l10n-tools
+  # run time: Qt's own texts in Russian
+  qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation

@@ -17,6 +17,7 @@
 #include "output/Report.h"
 #include "output/ResultListing.h"
 #include "qt/Clock.h"
+#include "qt/DataFiles.h"
 #include "qt/NativePath.h"
 #include "qt/ReportInputs.h"
 #include "qt/Win1251.h"
@@ -154,7 +155,12 @@ void TForm1::FormCreate() {
   DateTimePicker1->setDate(qt::Today());
 }
 
-void TForm1::LoadNumberTexts() { LoadNumberTextsFile("shifr.dat", NumberTexts); }
+// Where no folder has the file, the bare name fails as a missing file in the
+// working folder does.
+void TForm1::LoadNumberTexts() {
+  const QString& name = qt::kNumberTextsFileName;
+  LoadNumberTextsFile(qt::ToPath(qt::FindDataFile(name).value_or(name)), NumberTexts);
+}
 
 void TForm1::FirstNameKeyPress(char32_t& Key) {
   // The letter test of Windows-1251 where the character is in that set, and

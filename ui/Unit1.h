@@ -26,8 +26,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // date, 21 July 2005.
   void FormCreate();
 
-  // Reads "shifr.dat" from the working directory into NumberTexts,
-  // appending to what the table holds.
+  // Reads "shifr.dat" into NumberTexts, appending to what the table holds:
+  // the working folder's file, else the installed one (qt/DataFiles.h).
   void LoadNumberTexts();
 
   // The key filter of the four text fields, one rule for all: a typed letter

@@ -43,7 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"byte_order_mark", "\xEF\xBB\xBFsurname\nx\n", {{"surname"}, {"x"}}, {1, 2}},
         CsvCase{"empty_lines_skipped", "a\n\n\r\nb\n\n", {{"a"}, {"b"}}, {1, 4}},
         CsvCase{"blanks_kept", " a , b \n", {{" a ", " b "}}, {1}},
-        CsvCase{"lone_cr_is_text", "a\rb\n", {{"a\rb"}}, {1}}, CsvCase{"nothing", "", {}, {}}),
+        CsvCase{"lone_cr_is_text", "a\rb\n", {{"a\rb"}}, {1}}, CsvCase{"nothing", "", {}, {}},
+        // The separator, from the first record.
+        CsvCase{"semicolons", "a;b\r\n\"c;d\";e,f\r\n", {{"a", "b"}, {"c;d", "e,f"}}, {1, 2}},
+        CsvCase{"tabs", "a\tb\nc\t\"d\te\"\n", {{"a", "b"}, {"c", "d\te"}}, {1, 2}},
+        CsvCase{"most_often_in_the_header", "a;b, c;d\n1;2;3\n", {{"a", "b, c", "d"}, {"1", "2", "3"}}, {1, 2}},
+        CsvCase{"first_on_a_tie", "a;b,c\n1;2,3\n", {{"a", "b,c"}, {"1", "2,3"}}, {1, 2}},
+        CsvCase{"quoted_separators_do_not_count", "\"a;b;c\",d\n1,2\n", {{"a;b;c", "d"}, {"1", "2"}}, {1, 2}},
+        CsvCase{"after_a_mark_and_empty_lines", "\xEF\xBB\xBF\n\r\na;b\nc;d\n", {{"a", "b"}, {"c", "d"}}, {3, 4}},
+        CsvCase{"one_column_keeps_commas_out", "a\nb;c\n", {{"a"}, {"b;c"}}, {1, 2}}),
     [](const auto& info) { return std::string(info.param.title); });
 
 struct CsvFault {

@@ -21,6 +21,17 @@ TEST(IsoDate, ReadsRealDaysOnly) {
   }
 }
 
+TEST(DottedDate, ReadsRealDaysOnly) {
+  EXPECT_EQ(ParseDottedDate("15.03.1980"), 1980y / March / 15);
+  EXPECT_EQ(ParseDottedDate("29.02.2024"), 2024y / February / 29);
+  EXPECT_EQ(ParseDottedDate("01.01.0001"), 1y / January / 1);
+  EXPECT_EQ(ParseDottedDate("31.12.9999"), 9999y / December / 31);
+  for (const char* bad : {"45.13.1980", "29.02.2023", "31.04.1980", "01.01.0000", "15.3.1980", "5.03.1980", "15.03.80",
+                          "15.03.1980 ", "15-03-1980", "1980-03-15", "15.0a.1980", ""}) {
+    EXPECT_EQ(ParseDottedDate(bad), std::nullopt) << bad;
+  }
+}
+
 TEST(IsoDate, ErrorNamesTheArgument) {
   try {
     IsoDateArgument("tomorrow", "--today");

@@ -1,6 +1,8 @@
 // zirvelon-cli run end to end: its listings, JSON, reports and lists, and
-// the message and exit code of every failure. The program runs under a
-// fixed LC_ALL, so the regional formats do not depend on the machine.
+// the message and exit code of every failure, in English and in Russian. The
+// program runs under a fixed LC_ALL, so the regional formats and the
+// language do not depend on the machine, and with data folders of its own,
+// so that an installed Zirvelon changes nothing.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,7 @@ using namespace std::chrono;
 using testing::W;
 
 constexpr char kRussian[] = "ru_RU.UTF-8";
+constexpr char kEnglish[] = "C.UTF-8";
 const QString kTexts = ZIRVELON_DELIVERED_TEXTS;
 
 struct Result {
@@ -35,20 +38,48 @@ struct Result {
 
 struct RunSettings {
   QString locale = kRussian;
-  QString workingFolder;
-  QString stdoutFile;
+  QString workingFolder{};
+  QString stdoutFile{};
+  QString dataFolder{};  // the XDG data folder; none without it
+  QByteArray input{};    // standard input
 };
+
+// Data folders where no Zirvelon is installed.
+const QTemporaryDir& NoData() {
+  static const QTemporaryDir folder;
+  return folder;
+}
 
 Result RunProgram(const QString& program, const QStringList& arguments, const RunSettings& settings = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("LC_ALL", settings.locale);
+  environment.remove("LANGUAGE");  // it would choose the language before LC_ALL
+  environment.insert("XDG_DATA_HOME", NoData().filePath("home"));
+  environment.insert("XDG_DATA_DIRS",
+                     settings.dataFolder.isEmpty() ? NoData().filePath("system") : settings.dataFolder);
   process.setProcessEnvironment(environment);
   if (!settings.workingFolder.isEmpty()) process.setWorkingDirectory(settings.workingFolder);
   if (!settings.stdoutFile.isEmpty()) process.setStandardOutputFile(settings.stdoutFile);
   process.start(program, arguments);
+  process.write(settings.input);
+  process.closeWriteChannel();
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
   return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// On Windows a program takes its language and regional formats from the
+// user's settings, not from LC_ALL, so the program runs in those of this
+// test: under Wine, in the locale that the test itself runs in. A case in
+// another locale is skipped here and runs with the tests' second run, in
+// English (tests/cli/CMakeLists.txt).
+bool RunsHere(const QString& locale) {
+#ifdef _WIN32
+  return qEnvironmentVariable("LC_ALL") == locale;
+#else
+  (void)locale;
+  return true;
+#endif
 }
 
 Result Cli(const QStringList& arguments, const RunSettings& settings = {}) {
@@ -125,7 +156,8 @@ class CliListing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(CliListing, PrintsTheWindowsLines) {
   const ListingCase& c = GetParam();
-  const Result result = CliWithTexts(c.arguments, {c.locale, {}, {}});
+  if (!RunsHere(c.locale)) GTEST_SKIP() << "runs in " << c.locale.toStdString();
+  const Result result = CliWithTexts(c.arguments, {.locale = c.locale});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.toStdString(), c.expected.toStdString());
@@ -164,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"four_digit_years_keep_a_century_apart",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)}),
-                                  "en_US.UTF-8"}),
+                                  kEnglish}),
 #endif
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -336,7 +368,7 @@ class CliList : public ::testing::Test {
 TEST_F(CliList, OneJsonLinePerRowAsForOnePerson) {
   const Result result = CliWithTexts({"--csv", List(), "--today", "2026-12-22"});
   ASSERT_EQ(result.code, 0) << result.err.toStdString();
-  EXPECT_EQ(result.err, "zirvelon-cli: the column \"note\" is ignored\n");
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() + ": столбец «note» пропущен\n");
   const QList<QByteArray> lines = result.out.split('\n');
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines.back(), "");
@@ -376,8 +408,9 @@ TEST_F(CliList, BadDateWritesNothing) {
   WriteFile(List(), QByteArray(kList).replace("2001-02-03", "1980-13-45"));
   const Result result = CliWithTexts({"--csv", List(), "--report-dir", Path("out"), "--json"});
   EXPECT_EQ(result.code, 2);
-  EXPECT_EQ(result.err.toStdString(),
-            "zirvelon-cli: row 4 (line 5), column birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD\n");
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
+                                          ": строка 4 (строка файла 5), столбец birth: «1980-13-45» — не дата вида "
+                                          "ГГГГ-ММ-ДД или ДД.ММ.ГГГГ\n");
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(QDir(Path("out")).exists());
 }
@@ -387,9 +420,9 @@ TEST_F(CliList, StopsAtTheFirstRowThatFails) {
   ASSERT_TRUE(QDir().mkpath(QDir(reports).filePath(kListRows[1].reportName)));  // a folder in the way
   const Result result = CliWithTexts({"--csv", List(), "--report-dir", reports, "--json"});
   EXPECT_EQ(result.code, 1);
-  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: the column \"note\" is ignored\nzirvelon-cli: row 3: " +
-                                          QDir(reports).filePath(kListRows[1].reportName).toStdString() +
-                                          ": File access denied.\n");
+  EXPECT_EQ(result.err.toStdString(),
+            "zirvelon-cli: " + List().toStdString() + ": столбец «note» пропущен\nzirvelon-cli: строка 3: " +
+                QDir(reports).filePath(kListRows[1].reportName).toStdString() + ": File access denied.\n");
   EXPECT_EQ(result.out.count('\n'), 1);  // row 2 only
   EXPECT_TRUE(QFile::exists(QDir(reports).filePath(kListRows[0].reportName)));
   EXPECT_FALSE(QFile::exists(QDir(reports).filePath(kListRows[2].reportName)));
@@ -403,6 +436,71 @@ TEST_F(CliList, HeaderOnlyGivesNothing) {
   EXPECT_EQ(result.err, "");
 }
 
+// What spreadsheets write: each form of the same list gives the readings of
+// the plain UTF-8 file with commas.
+const QByteArray kPlainList =
+    "surname,first,patronymic,nickname,birth\n"
+    "Петров,Иван,Сергеевич,,1980-03-15\n"
+    "Ёжикова,Алёна,,Лёля,2001-02-03\n"
+    "Сидоров,,,,\n";
+
+QByteArray Cp1251(const char* utf8) { return QByteArray::fromStdString(W(utf8)); }
+
+struct ListFormCase {
+  const char* title;
+  QByteArray csv;
+  bool standardInput;  // given as "--csv -"
+  std::string note;    // on standard error, after "zirvelon-cli: <file>: "
+};
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const ListFormCase& c, std::ostream* out) { *out << c.title; }
+
+class CliListForm : public ::testing::TestWithParam<ListFormCase> {};
+
+TEST_P(CliListForm, GivesThePlainFilesReadings) {
+  const ListFormCase& c = GetParam();
+  QTemporaryDir folder;
+  WriteFile(folder.filePath("plain.csv"), kPlainList);
+  const Result plain = CliWithTexts({"--csv", folder.filePath("plain.csv"), "--today", "2026-12-22"});
+  ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+  ASSERT_EQ(plain.out.count('\n'), 3);
+
+  const QString list = folder.filePath("list.csv");
+  if (!c.standardInput) WriteFile(list, c.csv);
+  RunSettings settings;
+  if (c.standardInput) settings.input = c.csv;
+  const Result result =
+      CliWithTexts({"--csv", c.standardInput ? QString("-") : list, "--today", "2026-12-22"}, settings);
+  ASSERT_EQ(result.code, 0) << result.err.toStdString();
+  EXPECT_EQ(result.out.toStdString(), plain.out.toStdString());
+  const std::string name = c.standardInput ? "стандартный ввод" : list.toStdString();
+  EXPECT_EQ(result.err.toStdString(), c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliListForm,
+                         ::testing::Values(ListFormCase{"windows_1251_semicolons_russian_headers",
+                                                        Cp1251(" ФАМИЛИЯ ;Имя;Отчёство;ник;Дата Рождения\r\n"
+                                                               "Петров;Иван;Сергеевич;;15.03.1980\r\n"
+                                                               "Ёжикова;Алёна;;Лёля;03.02.2001\r\n"
+                                                               "Сидоров;;;;\r\n"),
+                                                        false, "не UTF-8, прочитан как Windows-1251"},
+                                           ListFormCase{"utf8_byte_order_mark_and_tabs",
+                                                        "\xEF\xBB\xBF"
+                                                        "Surname\tFirst\tPatronymic\tNickname\tBirth\r\n"
+                                                        "Петров\tИван\tСергеевич\t\t1980-03-15\r\n"
+                                                        "Ёжикова\tАлёна\t\tЛёля\t2001-02-03\r\n"
+                                                        "Сидоров\t\t\t\t\r\n",
+                                                        false, ""},
+                                           ListFormCase{"dotted_dates",
+                                                        "surname,first,patronymic,nickname,birth\n"
+                                                        "Петров,Иван,Сергеевич,,15.03.1980\n"
+                                                        "Ёжикова,Алёна,,Лёля,03.02.2001\n"
+                                                        "Сидоров,,,,\n",
+                                                        false, ""},
+                                           ListFormCase{"standard_input", kPlainList, true, ""}),
+                         [](const auto& info) { return std::string(info.param.title); });
+
 // Failures
 
 struct FailureCase {
@@ -411,6 +509,7 @@ struct FailureCase {
   QByteArray csv;         // written to @/list.csv when not empty
   int code;
   std::string message;  // "@" as above
+  const char* locale = kEnglish;
 };
 
 // Test names in listings show the case's title, not its bytes.
@@ -420,12 +519,15 @@ class CliFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CliFailure, MessageAndExitCode) {
   const FailureCase& c = GetParam();
+  if (!RunsHere(c.locale)) GTEST_SKIP() << "runs in " << c.locale;
   QTemporaryDir folder;
   const QString at = folder.path();
   if (!c.csv.isEmpty()) WriteFile(folder.filePath("list.csv"), c.csv);
   QStringList arguments;
   for (const QString& argument : c.arguments) arguments << QString(argument).replace("@", at);
-  const Result result = arguments.contains("--texts") ? Cli(arguments) : CliWithTexts(arguments);
+  const RunSettings settings{.locale = c.locale, .workingFolder = at};
+  const Result result = arguments.isEmpty() || arguments.contains("--texts") ? Cli(arguments, settings)
+                                                                             : CliWithTexts(arguments, settings);
   EXPECT_EQ(result.code, c.code);
   EXPECT_EQ(result.err.toStdString(), QString::fromStdString(c.message).replace("@", at).toStdString());
   EXPECT_EQ(result.out, "");
@@ -434,6 +536,11 @@ TEST_P(CliFailure, MessageAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliFailure,
     ::testing::Values(
+        FailureCase{"nothing_to_read",
+                    {},
+                    "",
+                    2,
+                    "zirvelon-cli: nothing to read: give a name, a birth date or --csv; --help lists the options\n"},
         FailureCase{"impossible_date",
                     {"--birth", "1980-13-45"},
                     "",
@@ -444,10 +551,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "zirvelon-cli: --today: \"tomorrow\" is not a date of the form YYYY-MM-DD\n"},
-        FailureCase{"unknown_option", {"--colour", "red"}, "", 2, "zirvelon-cli: Unknown option 'colour'.\n"},
-        FailureCase{"missing_value", {"--birth"}, "", 2, "zirvelon-cli: Missing value after '--birth'.\n"},
-        FailureCase{"stray_argument", {"Иван"}, "", 2, "zirvelon-cli: unexpected argument \"Иван\"\n"},
-        FailureCase{"option_twice", {"--first", "А", "--first", "Б"}, "", 2, "zirvelon-cli: --first is given twice\n"},
+        FailureCase{"unknown_option", {"--colour", "red"}, "", 2, "zirvelon-cli: --colour: unknown option\n"},
+        FailureCase{"unknown_short_option", {"-x"}, "", 2, "zirvelon-cli: -x: unknown option\n"},
+        FailureCase{"missing_value", {"--birth"}, "", 2, "zirvelon-cli: --birth: missing value\n"},
+        FailureCase{"value_for_a_switch", {"--json=yes"}, "", 2, "zirvelon-cli: --json: takes no value\n"},
+        FailureCase{"stray_argument", {"Иван"}, "", 2, "zirvelon-cli: \"Иван\": unexpected argument\n"},
+        FailureCase{"option_twice", {"--first", "А", "--first", "Б"}, "", 2, "zirvelon-cli: --first: given twice\n"},
         FailureCase{"line_break_in_a_name",
                     {"--first", "Иван\nПетрович"},
                     "",
@@ -457,29 +566,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv", "--first", "Иван"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --first cannot be used with --csv\n"},
+                    "zirvelon-cli: --first: cannot be used with --csv\n"},
         FailureCase{"report_with_csv",
                     {"--csv", "@/list.csv", "--report", "@/r.html"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --report cannot be used with --csv\n"},
-        FailureCase{"report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir needs --csv\n"},
+                    "zirvelon-cli: --report: cannot be used with --csv\n"},
+        FailureCase{
+            "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --csv\n"},
         FailureCase{"csv_open_quote",
                     {"--csv", "@/list.csv"},
                     "first\nИван\n\"Олег\n",
                     2,
-                    "zirvelon-cli: line 3: a quoted field without its closing quote\n"},
+                    "zirvelon-cli: @/list.csv: line 3: a quoted field without its closing quote\n"},
         FailureCase{"csv_short_row",
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
                     2,
-                    "zirvelon-cli: row 2 (line 2) has 1 field, the header 2 fields\n"},
+                    "zirvelon-cli: @/list.csv: row 2 (line 2): the number of fields differs from the header's (1, "
+                    "not 2)\n"},
         FailureCase{"csv_line_break_in_a_name",
                     {"--csv", "@/list.csv"},
                     "surname\n\"Петров\r\nИванов\"\n",
                     2,
-                    "zirvelon-cli: row 2 (line 2), column surname: a name cannot hold a line break\n"},
-        FailureCase{"csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: no header row\n"},
+                    "zirvelon-cli: @/list.csv: row 2 (line 2), column surname: a name cannot hold a line break\n"},
+        FailureCase{
+            "csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: @/list.csv: no header row\n"},
+        FailureCase{"csv_empty_standard_input", {"--csv", "-"}, "", 2, "zirvelon-cli: standard input: no header row\n"},
         FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: File not found.\n"},
         FailureCase{"texts_folder_missing",
                     {"--texts", "@/no/shifr.dat"},
@@ -491,8 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
 #ifndef _WIN32
         FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
-        FailureCase{
-            "csv_standard_input", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
+        FailureCase{"csv_dev_stdin", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
         FailureCase{
             "texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
 #endif
@@ -510,27 +622,108 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
                     "first\nИван\n",
                     1,
-                    "zirvelon-cli: @/list.csv: Invalid filename.\n"}),
+                    "zirvelon-cli: @/list.csv: Invalid filename.\n"},
+        // The same messages under a Russian locale; the file errors' own
+        // messages stay as they are.
+        FailureCase{"russian_nothing_to_read",
+                    {},
+                    "",
+                    2,
+                    "zirvelon-cli: нечего читать: укажите имя, дату рождения или --csv; все параметры перечисляет "
+                    "--help\n",
+                    kRussian},
+        FailureCase{"russian_unknown_option",
+                    {"--colour", "red"},
+                    "",
+                    2,
+                    "zirvelon-cli: --colour: неизвестный параметр\n",
+                    kRussian},
+        FailureCase{"russian_missing_value", {"--birth"}, "", 2, "zirvelon-cli: --birth: нет значения\n", kRussian},
+        FailureCase{"russian_stray_argument", {"Иван"}, "", 2, "zirvelon-cli: «Иван»: лишний аргумент\n", kRussian},
+        FailureCase{"russian_csv_short_row",
+                    {"--csv", "@/list.csv"},
+                    "surname,first\nПетров\n",
+                    2,
+                    "zirvelon-cli: @/list.csv: строка 2 (строка файла 2): число полей не как в заголовке (1, а не 2)\n",
+                    kRussian},
+        FailureCase{"russian_texts_missing",
+                    {"--texts", "@/shifr.dat"},
+                    "",
+                    1,
+                    "zirvelon-cli: @/shifr.dat: File not found.\n",
+                    kRussian}),
     [](const auto& info) { return std::string(info.param.title); });
 
-TEST(CliTexts, DefaultIsShifrDatInTheWorkingFolder) {
+// Without --texts, shifr.dat comes from the working folder, else from the
+// installed data folder; with neither, the message names the places.
+struct TextsCase {
+  const char* title;
+  bool inWorkingFolder;  // the delivered texts
+  bool installed;        // each of the nine texts "Из установленной папки"
+  int code;
+  bool installedTexts;  // the reading shows the installed texts
+};
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const TextsCase& c, std::ostream* out) { *out << c.title; }
+
+class CliTexts : public ::testing::TestWithParam<TextsCase> {};
+
+TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
+  const TextsCase& c = GetParam();
+  if (!RunsHere(kEnglish)) GTEST_SKIP() << "runs in " << kEnglish;
   QTemporaryDir folder;
-  const RunSettings inFolder{kRussian, folder.path(), {}};
-  const Result missing = Cli({"--first", "Иван"}, inFolder);
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.err, "zirvelon-cli: shifr.dat: File not found.\n");
-  ASSERT_TRUE(QFile::copy(kTexts, folder.filePath("shifr.dat")));
-  const Result found = Cli({"--first", "Иван"}, inFolder);
-  EXPECT_EQ(found.code, 0);
-  EXPECT_EQ(found.out, CliWithTexts({"--first", "Иван"}).out);
+  const QString work = folder.filePath("work"), data = folder.filePath("data");
+#ifdef _WIN32
+  // On Windows the installed folder is the program's own: here a copy of
+  // the program in a folder of its own, which finds its DLLs on the PATH.
+  const QString installed = data;
+  const QString program = QDir(data).filePath("zirvelon-cli.exe");
+  const QString dlls = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+  if (!qEnvironmentVariable("PATH").startsWith(dlls + ";"))
+    qputenv("PATH", (dlls + ";" + qEnvironmentVariable("PATH")).toLocal8Bit());
+  const std::string looked = QDir::toNativeSeparators(installed).toStdString();
+#else
+  const QString installed = data + "/zirvelon";
+  const QString program = ZIRVELON_CLI;
+  const std::string looked = NoData().filePath("home").toStdString() + "/zirvelon, " + data.toStdString() + "/zirvelon";
+#endif
+  ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(installed));
+#ifdef _WIN32
+  ASSERT_TRUE(QFile::copy(ZIRVELON_CLI, program));
+#endif
+  if (c.inWorkingFolder) {
+    ASSERT_TRUE(QFile::copy(kTexts, work + "/shifr.dat"));
+  }
+  if (c.installed) WriteFile(installed + "/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
+  const RunSettings settings{.locale = kEnglish, .workingFolder = work, .dataFolder = data};
+  const Result result = RunProgram(program, {"--first", "Иван", "--json"}, settings);
+  EXPECT_EQ(result.code, c.code);
+  if (c.code != 0) {
+    EXPECT_EQ(result.err.toStdString(),
+              "zirvelon-cli: shifr.dat: File not found. Looked in the working folder and in " + looked +
+                  "; --texts gives the file's path.\n");
+    return;
+  }
+  const QJsonArray listing = JsonOf(result.out)["listing"].toArray();
+  ASSERT_GE(listing.size(), 4);
+  EXPECT_EQ(listing[3].toString() == " Из установленной папки", c.installedTexts)
+      << listing[3].toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliTexts,
+                         ::testing::Values(TextsCase{"working_folder", true, false, 0, false},
+                                           TextsCase{"installed_data_folder", false, true, 0, true},
+                                           TextsCase{"both", true, true, 0, false},
+                                           TextsCase{"neither", false, false, 1, false}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 // /dev/full and a POSIX shell.
 #ifndef _WIN32
 TEST(CliOutput, FullDiskIsAFailure) {
-  const Result result = CliWithTexts({"--first", "Иван"}, {kRussian, {}, "/dev/full"});
+  const Result result = CliWithTexts({"--first", "Иван"}, {.locale = kRussian, .stdoutFile = "/dev/full"});
   EXPECT_EQ(result.code, 1);
-  EXPECT_EQ(result.err, "zirvelon-cli: standard output: Disk full.\n");
+  EXPECT_EQ(result.err, "zirvelon-cli: стандартный вывод: Disk full.\n");
 }
 
 // Malformed UTF-8 reaches the program only through a shell: Qt would encode
@@ -546,14 +739,26 @@ TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
             "first,birth\na\xFF\xFE"
             "b,\n\xC0,\xE2\x82\n");
   const Result list = CliWithTexts({"--csv", folder.filePath("list.csv")});
-  EXPECT_EQ(list.code, 2);  // the second row's birth date is malformed
+  EXPECT_EQ(list.code, 2);  // the second row's birth date is no date
   EXPECT_EQ(list.out, "");
-  WriteFile(folder.filePath("list.csv"),
-            "first,birth\na\xFF\xFE"
-            "b,\n");
-  const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
-  ASSERT_EQ(good.code, 0) << good.err.toStdString();
-  EXPECT_EQ(JsonOf(good.out)["first"], "a??b");
+  // A list that is no UTF-8 is read as Windows-1251, unless its byte-order
+  // mark says UTF-8.
+  const struct {
+    QByteArray csv;
+    const char* first;
+  } lists[] = {{"first,birth\na\xFF\xFE"
+                "b,\n",
+                "aяюb"},
+               {"\xEF\xBB\xBF"
+                "first,birth\na\xFF\xFE"
+                "b,\n",
+                "a??b"}};
+  for (const auto& c : lists) {
+    WriteFile(folder.filePath("list.csv"), c.csv);
+    const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
+    ASSERT_EQ(good.code, 0) << good.err.toStdString();
+    EXPECT_EQ(JsonOf(good.out)["first"], c.first);
+  }
 }
 
 // Malformed UTF-8 anywhere in the arguments, option names and file names
@@ -580,15 +785,24 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
 }
 #endif
 
-TEST(CliHelp, HelpAndVersion) {
+TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
   const Result version = Cli({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "zirvelon-cli 1.0.0.0\n");
-  for (const char* option : {"--help", "-h"}) {
-    const Result help = Cli({option});
-    EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains("--report-dir <folder>")) << help.out.toStdString();
+  const struct {
+    const char* locale;
+    const char* usage;
+    const char* reportDir;
+  } languages[] = {{kEnglish, "Usage: ", "--report-dir <folder>"},
+                   {kRussian, "Использование: ", "--report-dir <папка>"}};
+  for (const auto& language : languages) {
+    for (const char* option : {"--help", "-h"}) {
+      if (!RunsHere(language.locale)) continue;
+      const Result help = Cli({option}, {.locale = language.locale});
+      EXPECT_EQ(help.code, 0);
+      EXPECT_TRUE(help.out.startsWith(language.usage)) << help.out.toStdString();
+      EXPECT_TRUE(help.out.contains(language.reportDir)) << help.out.toStdString();
+    }
   }
 }
 

@@ -107,5 +107,25 @@ TEST(Cp1251, WhatTheSetCannotHoldBecomesQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.expected) << c.utf8;
 }
 
+TEST(Cp1251, WellFormedUtf8) {
+  const struct {
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"surname,first", true},
+      {"Жёлтый 日本 a😀b", true},
+      {"\xEF\xBB\xBF\xD0\x98", true},           // a byte-order mark and И
+      {"\xD4\xE0\xEC\xE8\xEB\xE8\xFF", false},  // Фамилия in Windows-1251
+      {"\xFF", false},                          // not a lead byte
+      {"\x80", false},                          // a continuation byte alone
+      {"\xC0\x80", false},                      // overlong form
+      {"\xD0", false},                          // cut short
+      {"\xED\xA0\x80", false},                  // a surrogate
+      {"\xF4\x90\x80\x80", false},              // past U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
 }  // namespace
 }  // namespace zirvelon

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Checks the installation and the Debian package of a built Zirvelon:
 #  1. `cmake --install` under another prefix writes a desktop entry for that
-#     prefix; the entry and the AppStream metainfo validate.
+#     prefix, without a working folder of its own (Path); the entry and the
+#     AppStream metainfo validate.
 #  2. cpack builds zirvelon_1.0.0.0_amd64.deb with the dependencies taken from
-#     the binary; lintian finds no errors.
+#     the binary and Qt's translations; lintian finds no errors.
 #  3. The package unpacks to exactly the expected files; the programs are
-#     stripped and carry no RPATH; the packaged zirvelon-cli reads the
-#     packaged texts.
+#     stripped and carry no RPATH; the packaged zirvelon-cli, run from /tmp
+#     and from an empty folder with an empty home folder, finds the packaged
+#     texts in its data folder.
 #  4. On a virtual X display, the packaged program started with the desktop
-#     entry's command in the entry's folder opens its main window with no
-#     message box; started in a folder without shifr.dat it shows the error
-#     box, as it must.
+#     entry's command in an empty home folder, as the menu starts it, opens
+#     its main window with no message box; where neither the working folder
+#     nor a data folder holds shifr.dat it shows the error box, as it must.
+# The unpacked package's share folder stands in for /usr/share as the XDG
+# data folder.
 # Usage: check_package.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -33,7 +37,7 @@ step "install under /opt/zirvelon"
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /opt/zirvelon >/dev/null
 entry="$work/destdir/opt/zirvelon/share/applications/zirvelon.desktop"
 [ "$(desktop_key "$entry" Exec)" = /opt/zirvelon/bin/zirvelon ] || fail "Exec of $entry"
-[ "$(desktop_key "$entry" Path)" = /opt/zirvelon/share/zirvelon ] || fail "Path of $entry"
+! grep -q '^Path=' "$entry" || fail "$entry sets a working folder: $(grep '^Path=' "$entry")"
 desktop-file-validate "$entry"
 appstreamcli validate --no-net "$work/destdir/opt/zirvelon/share/metainfo/org.example.zirvelon.metainfo.xml"
 
@@ -43,7 +47,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.
 deb="$work/cpack/zirvelon_1.0.0.0_amd64.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/cpack")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation qt6-translations-l10n; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: '$depends'"
 done
 lintian --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2)
@@ -85,8 +89,17 @@ for program in zirvelon zirvelon-cli; do
     fail "usr/bin/$program carries an RPATH"
   fi
 done
-[[ $("$root/usr/bin/zirvelon-cli" --texts "$root/usr/share/zirvelon/shifr.dat" --first Иван) == \
-   *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading"
+# An installed program's surroundings: an empty home folder, and the
+# package's share folder as the system's data folder.
+mkdir "$work/home"
+installed=(env HOME="$work/home" XDG_DATA_HOME= XDG_DATA_DIRS="$root/usr/share")
+# In /tmp, and in an empty folder, where only the data folder has the texts.
+mkdir "$work/empty"
+for folder in /tmp "$work/empty"; do
+  reading=$(cd "$folder" && "${installed[@]}" "$root/usr/bin/zirvelon-cli" --first Иван 2>&1) ||
+    fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
+  [[ $reading == *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
+done
 appstreamcli validate-tree --no-net "$root"
 
 step "start the packaged program on a virtual display"
@@ -111,10 +124,11 @@ shown() {  # shown TITLE: is a window with exactly this title on the screen?
   return 1
 }
 
-# start FOLDER: starts the program like the menu does, in FOLDER.
+# start FOLDER DATA: starts the program like the menu does, in FOLDER, with
+# DATA as the XDG data folder.
 start() {
-  (cd "$1" && exec "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Exec)") \
-    >"$work/program.log" 2>&1 &
+  (cd "$1" && HOME="$work/home" XDG_DATA_HOME= XDG_DATA_DIRS="$2" \
+     exec "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Exec)") >"$work/program.log" 2>&1 &
   program_pid=$!
 }
 stop() { kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; }
@@ -133,15 +147,16 @@ wait_for() {
   fail "none of these windows appeared: $*"
 }
 
-start "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Path)"
+! grep -q '^Path=' "$root/usr/share/applications/zirvelon.desktop" || fail "the packaged entry sets a working folder"
+start "$work/home" "$root/usr/share"
 wait_for "$main_title" "$box_title"
-[ "$appeared" = "$main_title" ] || fail "a message box opened in the data folder"
+[ "$appeared" = "$main_title" ] || fail "a message box opened in the empty home folder"
 sleep 0.5
 ! shown "$box_title" || fail "a message box opened after the main window"
 stop
 
 mkdir "$work/elsewhere"
-start "$work/elsewhere"
+start "$work/elsewhere" "$work/elsewhere"
 wait_for "$box_title"
 stop
 

@@ -103,6 +103,39 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(form_->Memo1->toPlainText().startsWith(QStringLiteral("Иван\n2005-07-21\nЧисло вашего имени 2\n\n\n\n")));
   }
 
+  // shifr.dat is looked for in the working folder, then in the installed
+  // data folder: a file of the user's own wins, and with neither the window
+  // says what it says of a missing file.
+  void textsFromTheWorkingFolderOrTheInstalledOne_data() {
+    QTest::addColumn<bool>("inWorkingFolder");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<QStringList>("errors");
+    const QString own = u' ' + Interpretation(1);
+    QTest::newRow("working folder") << true << false << own << QStringList();
+    QTest::newRow("installed data folder") << false << true << QStringLiteral(" Из установленной папки")
+                                           << QStringList();
+    QTest::newRow("both") << true << true << own << QStringList();
+    QTest::newRow("neither") << false << false << QString() << QStringList{QStringLiteral("File not found.")};
+  }
+  void textsFromTheWorkingFolderOrTheInstalledOne() {
+    QFETCH(bool, inWorkingFolder);
+    QFETCH(bool, installed);
+    QFETCH(QString, firstText);
+    QFETCH(QStringList, errors);
+    EnterFreshFolder();
+    if (inWorkingFolder) WriteTexts();
+    if (installed) {
+      QFile file(QDir(InstalledDataFolder()).filePath(QStringLiteral("shifr.dat")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(zirvelon::qt::ToCp1251(QStringLiteral("Из установленной папки\n@\n")).c_str());
+    }
+    CreateForm();
+    QCOMPARE(dialogs_->errors, errors);
+    QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(1)), firstText);
+    QCOMPARE(form_->DateTimePicker1->date(), errors.isEmpty() ? QDate::currentDate() : QDate(2005, 7, 21));
+  }
+
   // A shifr.dat that is no regular file would block the start or never end:
   // it is refused at once, and the window opens as without texts.
   void textFileThatIsNoFile_data() {

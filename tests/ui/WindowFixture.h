@@ -1,6 +1,8 @@
 // The main window of a widget test: opened in a fresh working folder of its
 // own, where a shifr.dat of nine long interpretations can be written, with
-// every dialog answered by a script.
+// every dialog answered by a script. The installed data folders, where the
+// window looks for shifr.dat next, are empty folders of the test's own, so
+// that an installed Zirvelon on the machine changes nothing.
 #pragma once
 
 #include <QDir>
@@ -27,11 +29,23 @@ class WindowFixture {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
+    dataFolders_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dataFolders_->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolders_->filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataFolders_->filePath(QStringLiteral("system"))));
   }
 
-  // A shifr.dat of the nine interpretations in the working folder.
-  void WriteTexts() {
-    QFile file(QStringLiteral("shifr.dat"));
+  // Where an installation would put shifr.dat, made on demand.
+  QString InstalledDataFolder() const {
+    const QString folder = dataFolders_->filePath(QStringLiteral("system/zirvelon"));
+    QDir().mkpath(folder);
+    return folder;
+  }
+
+  // A shifr.dat of the nine interpretations, in the working folder unless
+  // told otherwise.
+  void WriteTexts(const QString& path = QStringLiteral("shifr.dat")) {
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     for (int n = 1; n <= 9; ++n) {
       file.write(qt::ToCp1251(Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1)).c_str());
@@ -49,10 +63,12 @@ class WindowFixture {
     dialogs_.reset();
     QDir::setCurrent(startFolder_);
     folder_.reset();
+    dataFolders_.reset();
   }
 
   QString startFolder_ = QDir::currentPath();
   std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<QTemporaryDir> dataFolders_;
   std::unique_ptr<ui::DialogScript> dialogs_;
   std::unique_ptr<ui::TForm1> form_;
 };

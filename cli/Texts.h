@@ -1,0 +1,28 @@
+// zirvelon-cli's texts for people: its help, messages and notes. They are
+// written in English here and translated through Qt's translation system
+// (translations/zirvelon-cli_ru.ts, built into the program), which the
+// program installs for the user's language at start.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace zirvelon::cli {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(Texts)
+};
+
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A message in the program's one style, "<what>: <why>", in UTF-8 for an
+// error's text.
+inline std::string Message(const QString& what, const QString& why) {
+  return (what + QLatin1String(": ") + why).toStdString();
+}
+
+}  // namespace zirvelon::cli

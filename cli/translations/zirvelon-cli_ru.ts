@@ -1,0 +1,191 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>Texts</name>
+    <message>
+        <source>standard output</source>
+        <translation>стандартный вывод</translation>
+    </message>
+    <message>
+        <source>Readings: %1 of %2</source>
+        <translation>Гадания: %1 из %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>стандартный ввод</translation>
+    </message>
+    <message>
+        <source>not UTF-8, read as Windows-1251</source>
+        <translation>не UTF-8, прочитан как Windows-1251</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is ignored</source>
+        <translation>столбец «%1» пропущен</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>строка %1</translation>
+    </message>
+    <message>
+        <source>Looked in the working folder and in %1; --texts gives the file&apos;s path.</source>
+        <translation>Искали в рабочей папке и в %1; путь к файлу задаёт --texts.</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Показать эту справку.</translation>
+    </message>
+    <message>
+        <source>The surname.</source>
+        <translation>Фамилия.</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>The first name.</source>
+        <translation>Имя.</translation>
+    </message>
+    <message>
+        <source>The patronymic.</source>
+        <translation>Отчество.</translation>
+    </message>
+    <message>
+        <source>The nickname.</source>
+        <translation>Ник.</translation>
+    </message>
+    <message>
+        <source>The birth date, YYYY-MM-DD. Without it the reading has no birth date.</source>
+        <translation>Дата рождения, ГГГГ-ММ-ДД. Без неё в гадании нет даты рождения.</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>дата</translation>
+    </message>
+    <message>
+        <source>Today&apos;s date, YYYY-MM-DD. Default: the system clock, which always gives the report&apos;s time of day.</source>
+        <translation>Сегодняшняя дата, ГГГГ-ММ-ДД. По умолчанию — по системным часам; время в отчёте они дают всегда.</translation>
+    </message>
+    <message>
+        <source>The interpretation texts. Default: shifr.dat in the working folder, else the installed one.</source>
+        <translation>Тексты толкований. По умолчанию — shifr.dat из рабочей папки, а без него — установленный.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Print one JSON object: the inputs, the four numbers (null for a number that the reading has not) and the lines of the listing.</source>
+        <translation>Вывести один объект JSON: входные данные, четыре числа (null для числа, которого в гадании нет) и строки результата.</translation>
+    </message>
+    <message>
+        <source>Write the HTML report to &lt;file&gt;, the name taken as given, instead of printing the listing.</source>
+        <translation>Записать отчёт HTML в &lt;файл&gt;, под именем ровно как указано, вместо вывода результата.</translation>
+    </message>
+    <message>
+        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8 or Windows-1251, separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY.</source>
+        <translation>Прочитать людей из файла CSV, по одному в строке («-» — стандартный ввод), и вывести по объекту JSON на строку. Файл в UTF-8 или Windows-1251, поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты — ГГГГ-ММ-ДД или ДД.ММ.ГГГГ.</translation>
+    </message>
+    <message>
+        <source>With --csv: write one report per row into &lt;folder&gt;, named by row number and surname, instead of printing JSON.</source>
+        <translation>Вместе с --csv: записать по отчёту на строку в &lt;папку&gt;, с именем из номера строки и фамилии, вместо вывода JSON.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>unknown option</source>
+        <translation>неизвестный параметр</translation>
+    </message>
+    <message>
+        <source>missing value</source>
+        <translation>нет значения</translation>
+    </message>
+    <message>
+        <source>takes no value</source>
+        <translation>значение не принимается</translation>
+    </message>
+    <message>
+        <source>given twice</source>
+        <translation>указан дважды</translation>
+    </message>
+    <message>
+        <source>nothing to read</source>
+        <translation>нечего читать</translation>
+    </message>
+    <message>
+        <source>give a name, a birth date or --csv; --help lists the options</source>
+        <translation>укажите имя, дату рождения или --csv; все параметры перечисляет --help</translation>
+    </message>
+    <message>
+        <source>Numerological readings by name and birth date, the same as the Zirvelon window gives: the listing, its numbers as JSON, or the HTML report, for one person or for a whole list.</source>
+        <translation>Нумерологическое гадание по имени и дате рождения, такое же, как в окне Zirvelon: результат, его числа в JSON или отчёт HTML, для одного человека или для целого списка.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: unexpected argument</source>
+        <translation>«%1»: лишний аргумент</translation>
+    </message>
+    <message>
+        <source>cannot be used with --csv</source>
+        <translation>нельзя вместе с --csv</translation>
+    </message>
+    <message>
+        <source>needs --csv</source>
+        <translation>только вместе с --csv</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that does not begin with one</source>
+        <translation>кавычка внутри поля, которое не начинается с кавычки</translation>
+    </message>
+    <message>
+        <source>a quoted field without its closing quote</source>
+        <translation>поле в кавычках без закрывающей кавычки</translation>
+    </message>
+    <message>
+        <source>text after the closing quote of a field</source>
+        <translation>текст после закрывающей кавычки поля</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date of the form YYYY-MM-DD</source>
+        <translation>«%1» — не дата вида ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>a name cannot hold a line break</source>
+        <translation>в имени не может быть перевода строки</translation>
+    </message>
+    <message>
+        <source>row %1 (line %2)</source>
+        <translation>строка %1 (строка файла %2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date of the form YYYY-MM-DD or DD.MM.YYYY</source>
+        <translation>«%1» — не дата вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>строка файла %1</translation>
+    </message>
+    <message>
+        <source>no header row</source>
+        <translation>нет строки заголовка</translation>
+    </message>
+    <message>
+        <source>the column %1 is named twice</source>
+        <translation>столбец %1 назван дважды</translation>
+    </message>
+    <message>
+        <source>the header names none of the columns surname, first, patronymic, nickname, birth (фамилия, имя, отчество, ник, дата рождения)</source>
+        <translation>в заголовке нет ни одного из столбцов фамилия, имя, отчество, ник, дата рождения (surname, first, patronymic, nickname, birth)</translation>
+    </message>
+    <message>
+        <source>the number of fields differs from the header&apos;s (%1, not %2)</source>
+        <translation>число полей не как в заголовке (%1, а не %2)</translation>
+    </message>
+    <message>
+        <source>%1, column %2</source>
+        <translation>%1, столбец %2</translation>
+    </message>
+</context>
+</TS>
