@@ -32,6 +32,7 @@ folder=$build/package/$name
 shots=$build/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+rm -rf "$shots"
 mkdir -p "$shots"
 
 step() { printf 'check_windows: %s\n' "$*"; }
@@ -226,9 +227,15 @@ import -window "$window" -frame "$shots/main-window.png" 2>/dev/null || import -
 import -window root "$shots/screen.png"
 
 step "the About dialog"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# A window's place on the screen, its menu bar included: xwininfo's (xdotool
+# reports a reparented window one frame lower).
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                           /Width:/ { w = $2 } /Height:/ { h = $2 } END { print "X=" x, "Y=" y, "WIDTH=" w, "HEIGHT=" h }'
+}
+eval "$(geometry "$window")"
 main_x=$X main_y=$Y
-xdotool mousemove $((main_x + 30)) $((main_y - 10)) click 1  # "О программе", in the menu bar above the client area
+xdotool mousemove $((main_x + 30)) $((main_y + 10)) click 1  # "О программе", at the menu bar's left
 windows_now() { xdotool search --onlyvisible --name . 2>/dev/null | sort; }
 has_dialog() { windows_now | grep -vxqF "$window"; }
 wait_for 10 has_dialog || fail "the About dialog did not open"
@@ -236,10 +243,10 @@ sleep 1
 import -window root "$shots/about-dialog.png"
 # Its OK button, across the dialog's foot, closes it; the menu command
 # "Выход " ends the program.
-eval "$(xdotool getwindowgeometry --shell "$(windows_now | grep -vxF "$window" | head -n 1)")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
+eval "$(geometry "$(windows_now | grep -vxF "$window" | head -n 1)")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
 wait_for 10 eval '! has_dialog' || fail "OK did not close the About dialog"
-xdotool mousemove $((main_x + 105)) $((main_y - 10)) click 1
+xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 program_runs() { pgrep -f 'Zirvelon.zirvelon[.]exe' >/dev/null; }
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
 step "screenshots in $shots"
