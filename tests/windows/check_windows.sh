@@ -180,10 +180,16 @@ $installed_files"
 diff -r -x uninstall.exe "$folder" "$installed" >/dev/null || fail "the installed files differ from the program folder"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
 # The shortcut's working folder: among its strings, each a count of UTF-16
-# units and the units, the program's folder on its own.
+# units (Windows counts the characters, Wine the closing NUL too) and the
+# units, the program's folder on its own.
 hex() { od -An -tx1 -v | tr -d ' \n'; }
-lnk_string() { { printf "\\x$(printf %02x ${#1})\\x00"; printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE; } | hex; }
-hex <"$shortcut" | grep -q "$(lnk_string "C:\\Program Files\\$name")" ||
+lnk_string() {
+  local units count
+  units=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | hex)
+  count=$((${#units} / 4))
+  printf '(%02x|%02x)00%s' "$count" "$((count + 1))" "$units"
+}
+hex <"$shortcut" | grep -Eq "$(lnk_string "C:\\Program Files\\$name")" ||
   fail "the shortcut does not start the program in C:\\Program Files\\$name"
 # The key as a .reg file (UTF-16), whose lines read "Name"="value" with
 # backslashes and quotes escaped.
