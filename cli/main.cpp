@@ -16,6 +16,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PeopleList.h"
 #include "cli/Reading.h"
+#include "cli/StandardStreams.h"
 #include "cli/Texts.h"
 #include "files/FileError.h"
 #include "files/RegularFile.h"
@@ -233,6 +234,7 @@ int Run(const QStringList& arguments) {
 }  // namespace zirvelon::cli
 
 int main(int argc, char* argv[]) {
+  zirvelon::cli::PrepareStandardStreams();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("zirvelon-cli");
   QCoreApplication::setApplicationVersion(QString::fromUtf8(zirvelon::product::kVersion));

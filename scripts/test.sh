@@ -2,7 +2,8 @@
 # Installs what is missing, builds Zirvelon and runs every test: the whole
 # suite in the normal build, then once more in the sanitizer build
 # (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer), then each
-# fuzz target for a few seconds (build-fuzz/).
+# fuzz target for a few seconds (build-fuzz/), then the Windows build
+# (build-windows/) with its tests under Wine, its installer and its zip.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -17,3 +18,6 @@ ctest --preset asan --parallel "$(nproc)"
 
 echo "Fuzz targets (build-fuzz):"
 "$here/scripts/fuzz.sh"
+
+echo "Windows build (build-windows), tests under Wine, installer and zip:"
+"$here/scripts/windows.sh"

@@ -89,9 +89,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitResources();
   setupUi(this);
   setWindowIcon(ApplicationIcon());
-  // A fixed frame with the system menu, close and minimise, no maximise.
+  // A fixed frame with the system menu, close and minimise, no maximise
+  // (on Windows a frame without a sizing border).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   ClientArea->setFixedSize(kClientSize);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   SetFonts();

@@ -12,10 +12,21 @@ namespace zirvelon::ui {
 // taller: at equal height it runs narrower and shorter, and one pixel more
 // gives about the same text widths ("Имя (русскими буквами)" takes 124
 // pixels against 126).
+//
+// On Windows "MS Sans Serif" is a bitmap font, and Qt takes its sizes one
+// strike too large (asked for 10 pixels it draws the 10-point strike, whose
+// "Отчество" is 57 pixels wide instead of 47). Its TrueType edition,
+// "Microsoft Sans Serif", has the same design and widths and comes with
+// every Windows, so it stands in there at the very heights.
 inline QFont WindowFont(int characterHeight, bool bold = false) {
-  static const bool original = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
-  QFont font(original ? QStringLiteral("MS Sans Serif") : QStringLiteral("Liberation Sans"));
-  font.setPixelSize(original ? characterHeight : characterHeight + 1);
+#ifdef _WIN32
+  static const QString original = QStringLiteral("Microsoft Sans Serif");
+#else
+  static const QString original = QStringLiteral("MS Sans Serif");
+#endif
+  static const bool present = QFontDatabase::hasFamily(original);
+  QFont font(present ? original : QStringLiteral("Liberation Sans"));
+  font.setPixelSize(present ? characterHeight : characterHeight + 1);
   font.setBold(bold);
   return font;
 }

@@ -68,6 +68,20 @@ Result RunProgram(const QString& program, const QStringList& arguments, const Ru
   return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// On Windows a program takes its language and regional formats from the
+// user's settings, not from LC_ALL, so the program runs in those of this
+// test: under Wine, in the locale that the test itself runs in. A case in
+// another locale is skipped here and runs with the tests' second run, in
+// English (tests/cli/CMakeLists.txt).
+bool RunsHere(const QString& locale) {
+#ifdef _WIN32
+  return qEnvironmentVariable("LC_ALL") == locale;
+#else
+  (void)locale;
+  return true;
+#endif
+}
+
 Result Cli(const QStringList& arguments, const RunSettings& settings = {}) {
   return RunProgram(ZIRVELON_CLI, arguments, settings);
 }
@@ -142,6 +156,7 @@ class CliListing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(CliListing, PrintsTheWindowsLines) {
   const ListingCase& c = GetParam();
+  if (!RunsHere(c.locale)) GTEST_SKIP() << "runs in " << c.locale.toStdString();
   const Result result = CliWithTexts(c.arguments, {.locale = c.locale});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.err, "");
@@ -169,12 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"birth_date_only",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
+#ifndef _WIN32
                       // The short date format of en_US writes two-digit years: a century
                       // before today reads as today, so no birth date is entered.
                       ListingCase{"two_digit_years_hide_a_century",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   "",
                                   "en_US.UTF-8"}),
+#else
+                      // Windows writes the years of en-US in four digits.
+                      ListingCase{"four_digit_years_keep_a_century_apart",
+                                  {"--birth", "1926-12-22", "--today", "2026-12-22"},
+                                  Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)}),
+                                  kEnglish}),
+#endif
     [](const auto& info) { return std::string(info.param.title); });
 
 // JSON
@@ -496,6 +519,7 @@ class CliFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CliFailure, MessageAndExitCode) {
   const FailureCase& c = GetParam();
+  if (!RunsHere(c.locale)) GTEST_SKIP() << "runs in " << c.locale;
   QTemporaryDir folder;
   const QString at = folder.path();
   if (!c.csv.isEmpty()) WriteFile(folder.filePath("list.csv"), c.csv);
@@ -578,10 +602,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
         FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+#ifndef _WIN32
         FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
         FailureCase{"csv_dev_stdin", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
         FailureCase{
             "texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
+#endif
         FailureCase{"report_folder_missing",
                     {"--first", "Иван", "--report", "@/no/r.html"},
                     "",
@@ -645,21 +671,38 @@ class CliTexts : public ::testing::TestWithParam<TextsCase> {};
 
 TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
   const TextsCase& c = GetParam();
+  if (!RunsHere(kEnglish)) GTEST_SKIP() << "runs in " << kEnglish;
   QTemporaryDir folder;
   const QString work = folder.filePath("work"), data = folder.filePath("data");
-  ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(data + "/zirvelon"));
+#ifdef _WIN32
+  // On Windows the installed folder is the program's own: here a copy of
+  // the program in a folder of its own, which finds its DLLs on the PATH.
+  const QString installed = data;
+  const QString program = QDir(data).filePath("zirvelon-cli.exe");
+  const QString dlls = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+  if (!qEnvironmentVariable("PATH").startsWith(dlls + ";"))
+    qputenv("PATH", (dlls + ";" + qEnvironmentVariable("PATH")).toLocal8Bit());
+  const std::string looked = QDir::toNativeSeparators(installed).toStdString();
+#else
+  const QString installed = data + "/zirvelon";
+  const QString program = ZIRVELON_CLI;
+  const std::string looked = NoData().filePath("home").toStdString() + "/zirvelon, " + data.toStdString() + "/zirvelon";
+#endif
+  ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(installed));
+#ifdef _WIN32
+  ASSERT_TRUE(QFile::copy(ZIRVELON_CLI, program));
+#endif
   if (c.inWorkingFolder) {
     ASSERT_TRUE(QFile::copy(kTexts, work + "/shifr.dat"));
   }
-  if (c.installed) WriteFile(data + "/zirvelon/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
+  if (c.installed) WriteFile(installed + "/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
   const RunSettings settings{.locale = kEnglish, .workingFolder = work, .dataFolder = data};
-  const Result result = Cli({"--first", "Иван", "--json"}, settings);
+  const Result result = RunProgram(program, {"--first", "Иван", "--json"}, settings);
   EXPECT_EQ(result.code, c.code);
   if (c.code != 0) {
     EXPECT_EQ(result.err.toStdString(),
-              "zirvelon-cli: shifr.dat: File not found. Looked in the working folder and in " +
-                  NoData().filePath("home").toStdString() + "/zirvelon, " + data.toStdString() +
-                  "/zirvelon; --texts gives the file's path.\n");
+              "zirvelon-cli: shifr.dat: File not found. Looked in the working folder and in " + looked +
+                  "; --texts gives the file's path.\n");
     return;
   }
   const QJsonArray listing = JsonOf(result.out)["listing"].toArray();
@@ -675,6 +718,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliTexts,
                                            TextsCase{"neither", false, false, 1, false}),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// /dev/full and a POSIX shell.
+#ifndef _WIN32
 TEST(CliOutput, FullDiskIsAFailure) {
   const Result result = CliWithTexts({"--first", "Иван"}, {.locale = kRussian, .stdoutFile = "/dev/full"});
   EXPECT_EQ(result.code, 1);
@@ -738,6 +783,7 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
     EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
   }
 }
+#endif
 
 TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
   const Result version = Cli({"--version"});
@@ -751,6 +797,7 @@ TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
                    {kRussian, "Использование: ", "--report-dir <папка>"}};
   for (const auto& language : languages) {
     for (const char* option : {"--help", "-h"}) {
+      if (!RunsHere(language.locale)) continue;
       const Result help = Cli({option}, {.locale = language.locale});
       EXPECT_EQ(help.code, 0);
       EXPECT_TRUE(help.out.startsWith(language.usage)) << help.out.toStdString();

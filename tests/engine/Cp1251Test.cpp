@@ -1,10 +1,19 @@
-// The conversion and character tables are checked against glibc's iconv and
-// ICU's character properties, for every byte value.
+// The conversion and character tables are checked for every byte value
+// against glibc's iconv and ICU's character properties, and on Windows
+// against the system's own code page 1251, letter test and lower-casing.
 #include "engine/Cp1251.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+// The system's names for its A and W forms, which the engine's own take.
+#undef IsCharAlpha
+#undef CharLower
+#undef CharLowerBuff
+#else
 #include <iconv.h>
 #include <unicode/uchar.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -12,6 +21,7 @@
 namespace zirvelon {
 namespace {
 
+#ifndef _WIN32
 std::optional<char32_t> IconvDecode(unsigned char byte) {
   iconv_t cd = iconv_open("UTF-32LE", "CP1251");
   char in[1] = {static_cast<char>(byte)};
@@ -74,6 +84,37 @@ TEST(Cp1251, LowerCasingIsUnicodeLowerCaseWithinTheSet) {
   }
   EXPECT_EQ(CharLowerBuff("\xC8\xE2\xE0\xED ABC \xA8"), "\xE8\xE2\xE0\xED abc \xB8");
 }
+#else
+// The wide forms whatever the machine's ANSI code page; IsCharAlphaA and
+// CharLowerBuffA themselves where it is 1251.
+TEST(Cp1251, EveryByteAsWindowsTakesIt) {
+  int letters = 0;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    char in = static_cast<char>(b);
+    wchar_t wide[2] = {};
+    ASSERT_EQ(MultiByteToWideChar(1251, 0, &in, 1, wide, 2), 1) << "byte " << b;
+    EXPECT_EQ(Cp1251ToUnicode(byte), static_cast<char32_t>(wide[0])) << "byte " << b;
+
+    const bool letter = IsCharAlphaW(wide[0]) != 0;
+    EXPECT_EQ(IsCharAlpha(byte), letter) << "byte " << b;
+    letters += letter;
+    wchar_t lower = wide[0];
+    CharLowerBuffW(&lower, 1);
+    char lowerByte = 0;
+    BOOL unmapped = FALSE;
+    ASSERT_EQ(WideCharToMultiByte(1251, 0, &lower, 1, &lowerByte, 1, nullptr, &unmapped), 1) << "byte " << b;
+    EXPECT_EQ(CharLower(byte), unmapped ? byte : static_cast<unsigned char>(lowerByte)) << "byte " << b;
+
+    if (GetACP() == 1251) {
+      EXPECT_EQ(IsCharAlpha(byte), IsCharAlphaA(in) != 0) << "byte " << b;
+      CharLowerBuffA(&in, 1);
+      EXPECT_EQ(CharLower(byte), static_cast<unsigned char>(in)) << "byte " << b;
+    }
+  }
+  EXPECT_EQ(letters, 26 + 26 + 64 + 31);
+}
+#endif
 
 TEST(Cp1251, Utf8RoundTripsEveryByte) {
   std::string all;

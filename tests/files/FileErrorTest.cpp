@@ -39,7 +39,9 @@ TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
       {EISDIR, "File access denied"},
       {ENOSPC, "Disk full"},
       {EFBIG, "Disk full"},
+#ifdef EDQUOT
       {EDQUOT, "Disk full"},
+#endif
       {EIO, "I/O error 5"},
       {EBUSY, "I/O error 16"},
   };

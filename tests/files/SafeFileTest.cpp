@@ -1,13 +1,6 @@
 #include "files/SafeFile.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -15,6 +8,18 @@
 #include <set>
 #include <sstream>
 #include <vector>
+
+#ifdef _WIN32
+#include <random>
+#else
+#include <grp.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #ifdef __linux__
 #include <sched.h>
@@ -39,11 +44,25 @@ void PutFile(const fs::path& path, const std::string& bytes) { std::ofstream(pat
 
 std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace(name.begin(), name.end());
+  }
   return names;
 }
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
+
+// The permissions that a file set to these shows: all of them on POSIX
+// systems; on Windows only whether it may be written, its read-only
+// attribute, which shows as 0666 or 0444.
+fs::perms Shown(fs::perms permissions) {
+#ifdef _WIN32
+  return (permissions & fs::perms::owner_write) != fs::perms::none ? fs::perms(0666) : fs::perms(0444);
+#else
+  return permissions;
+#endif
+}
 
 const std::string kEarlier = "earlier report\r\n";
 const std::string kReport = "<html> <head> </head><body>\r\n</body></html>\r\n";
@@ -52,9 +71,15 @@ const std::string kReport = "<html> <head> </head><body>\r\n</body></html>\r\n";
 class SafeFile : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    std::random_device random;
+    do folder_ = fs::temp_directory_path() / ("zirvelon-safefile-" + std::to_string(random()));
+    while (!fs::create_directory(folder_));
+#else
     std::string name = (fs::temp_directory_path() / "zirvelon-safefile-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     folder_ = name;
+#endif
   }
   void TearDown() override {
     std::error_code ignored;
@@ -78,7 +103,7 @@ class SafeFile : public ::testing::Test {
 };
 
 TEST_F(SafeFile, CreatesANewFile) {
-  const fs::path target = folder_ / "отчет.html";
+  const fs::path target = folder_ / u8"отчет.html";
   WriteFileSafely(target, kReport);
   EXPECT_EQ(ReadFile(target), kReport);
   EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"отчет.html"});
@@ -90,12 +115,14 @@ TEST_F(SafeFile, ReplacesAnEarlierFileAndKeepsItsPermissions) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   WriteFileSafely(target, kReport);
   EXPECT_EQ(ReadFile(target), kReport);
-  EXPECT_EQ(PermissionsOf(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(PermissionsOf(target), Shown(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read));
   EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"report.html"});
   WriteFileSafely(target, "");
   EXPECT_EQ(ReadFile(target), "");
 }
 
+// The Windows build's standard library makes no symbolic links.
+#ifndef _WIN32
 TEST_F(SafeFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
   fs::create_directory(folder_ / "real");
   PutFile(folder_ / "real" / "report.html", kEarlier);
@@ -113,6 +140,7 @@ TEST_F(SafeFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
   EXPECT_EQ(ReadFile(folder_ / "real" / "new.html"), kReport);
   EXPECT_EQ(NamesIn(folder_ / "real"), (std::set<std::string>{"new.html", "report.html"}));
 }
+#endif
 
 TEST_F(SafeFile, FaultsLeaveTheEarlierFileAndNoTemporaryFile) {
   const struct {
@@ -135,6 +163,7 @@ TEST_F(SafeFile, FaultsLeaveTheEarlierFileAndNoTemporaryFile) {
          return folder / "report.html";
        },
        5, "File access denied"},
+#ifndef _WIN32
       {"a pipe of that name",
        [](const fs::path& folder) {
          mkfifo((folder / "report.html").c_str(), 0644);
@@ -147,6 +176,7 @@ TEST_F(SafeFile, FaultsLeaveTheEarlierFileAndNoTemporaryFile) {
          return folder / "report.html";
        },
        5, "File access denied"},
+#endif
       {"a missing folder", [](const fs::path& folder) { return folder / "missing" / "report.html"; }, 3,
        "Invalid filename"},
       {"a file where a folder belongs",
@@ -184,10 +214,12 @@ TEST_F(SafeFile, ReadOnlyFileKeepsItsPermissions) {
   PutFile(target, kEarlier);
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_EQ(SaveAndTellCode(target, kReport), 5);
-  EXPECT_EQ(PermissionsOf(target), fs::perms::owner_read);
+  EXPECT_EQ(PermissionsOf(target), Shown(fs::perms::owner_read));
   EXPECT_EQ(ReadFile(target), kEarlier);
 }
 
+// File size limits, other users and the sticky bit are the POSIX systems'.
+#ifndef _WIN32
 // The process may write no file beyond 4 KiB, so the report fails part way
 // as on a full disk; writing past the limit then fails instead of raising
 // SIGXFSZ.
@@ -272,6 +304,7 @@ TEST_F(SafeFile, OnlyWhatTheUserMayWriteIsWritten) {
     }
   }
 }
+#endif
 
 // The report reaches the disk before it takes the earlier file's place, and
 // the folder after: at the first flush the target still holds the earlier

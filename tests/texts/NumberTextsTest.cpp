@@ -1,9 +1,11 @@
 #include "texts/NumberTexts.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -150,10 +152,14 @@ TEST_F(NumberTextsFile, FailuresGiveTheirFileError) {
   EXPECT_EQ(LoadError(Write("plain", "x") / "shifr.dat"), kInvalidFilename);
   fs::create_directory(folder_ / "folder.dat");
   EXPECT_EQ(LoadError(folder_ / "folder.dat"), kFileAccessDenied);
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((folder_ / "fifo.dat").c_str(), 0600), 0);
   EXPECT_EQ(LoadError(folder_ / "fifo.dat"), kFileAccessDenied);  // refused, not waited on
+#endif
 }
 
+// Pipes, devices and symbolic links are the POSIX systems' here.
+#ifndef _WIN32
 TEST_F(NumberTextsFile, OnlyRegularFilesAreRead) {
   // Each would block, never end or make no sense as text: refused at once,
   // also when reached through a link.
@@ -175,6 +181,7 @@ TEST_F(NumberTextsFile, OnlyRegularFilesAreRead) {
   LoadNumberTextsFile(folder_ / "link.dat", table);
   EXPECT_EQ(Entries(table), (std::map<int, std::string>{{1, " A"}, {2, " B"}}));
 }
+#endif
 
 TEST_F(NumberTextsFile, FileChangingSizeWhileReadLoadsWhatWasRead) {
   // Longer than one piece of reading, so that the file changes between two
@@ -209,6 +216,8 @@ TEST_F(NumberTextsFile, FileChangingSizeWhileReadLoadsWhatWasRead) {
   }
 }
 
+// The limits of memory and open files are set with setrlimit.
+#ifndef _WIN32
 #if defined(__SANITIZE_ADDRESS__)
 #define ZIRVELON_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -264,6 +273,7 @@ TEST_F(NumberTextsFile, TooManyOpenFiles) {
   };
   EXPECT_EXIT(loadWithoutFreeDescriptors(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
 }
+#endif
 
 TEST(DeliveredTexts, NineTextsOfOneLineEach) {
   NumberTextTable table;

@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# Checks what the Windows build delivers, under Wine on an X display:
+#
+#   - the programs' file resources (icon, Russian version block) and subsystems;
+#   - the program folder, and the zip holding the same folder;
+#   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
+#     with the same bytes as the Linux zirvelon-cli, also into folders named
+#     in Cyrillic (the report's time of day masked);
+#   - the installer installs silently, with its shortcut and its entry in
+#     the list of installed programs; the installed program, started through
+#     the shortcut, opens its window with the texts loaded (screenshots in
+#     <build>/screenshots/); the uninstaller removes it all.
+#
+#   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
+#
+# Runs in the Wine prefix $WINEPREFIX, on the display $DISPLAY, as
+# scripts/windows.sh sets them up. Fails at the first check that does not
+# hold, saying which.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+linux_cli=$(realpath "$2")
+here=$(cd "$(dirname "$0")/../.." && pwd)
+: "${WINEPREFIX:?the Wine prefix to use}" "${DISPLAY:?an X display}"
+export WINEDEBUG=-all LC_ALL=ru_RU.UTF-8
+wine=/usr/lib/wine/wine64
+name=$(sed -n 's/^!define PRODUCT "\(.*\)"$/\1/p' "$build/package/zirvelon.nsi")
+version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$build/package/zirvelon.nsi")
+maker=$(sed -n 's/^!define MAKER "\(.*\)"$/\1/p' "$build/package/zirvelon.nsi")
+package=$name-$version-win64
+folder=$build/package/$name
+shots=$build/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf "$shots"
+mkdir -p "$shots"
+
+step() { printf 'check_windows: %s\n' "$*"; }
+fail() {
+  printf 'check_windows: FAILED: %s\n' "$*" >&2
+  exit 1
+}
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 4))); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+
+# --- file resources -----------------------------------------------------------
+
+step "file resources and subsystems"
+for exe in zirvelon.exe zirvelon-cli.exe; do
+  resources=$(wrestool -l "$folder/$exe")
+  grep -q -- '--type=14 .*--language=1049' <<<"$resources" || fail "$exe: no icon group in Russian: $resources"
+  grep -q -- '--type=16 --name=1 --language=1049' <<<"$resources" || fail "$exe: no Russian version block: $resources"
+  block=$(wrestool -x --raw --type=16 "$folder/$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr '\0' '\n')
+  for text in VS_VERSION_INFO 041904E3 "FileDescription" "Нумерология" "FileVersion" "ProductName" "$name" \
+    "$version" "CompanyName" "$maker"; do
+    grep -qF -- "$text" <<<"$block" || fail "$exe: the version block lacks \"$text\""
+  done
+  # VarFileInfo\Translation: Russian (0x0419), code page 1251 (0x04E3)
+  wrestool -x --raw --type=16 "$folder/$exe" | od -An -tx1 | tr -d ' \n' | grep -q '1904e304' ||
+    fail "$exe: the version block's translation is not 0x0419, 1251"
+done
+subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem" { print $3, $4 }'; }
+[ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
+[ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
+  fail "zirvelon-cli.exe is not a console program: $(subsystem zirvelon-cli.exe)"
+
+# --- the program folder and the zip -------------------------------------------
+
+step "the program folder and $package.zip"
+expected_files="Qt6Core.dll
+Qt6Gui.dll
+Qt6Widgets.dll
+libgcc_s_seh-1.dll
+libstdc++-6.dll
+libwinpthread-1.dll
+licenses/MinGW-w64-GCC-runtime.txt
+licenses/MinGW-w64-runtime.txt
+licenses/Qt-GPL-3.0.txt
+licenses/Qt-LGPL-3.0.txt
+licenses/Zirvelon.txt
+platforms/qwindows.dll
+shifr.dat
+styles/qwindowsvistastyle.dll
+translations/qtbase_ru.qm
+zirvelon-cli.exe
+zirvelon.exe"
+files=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$files" = "$(LC_ALL=C sort <<<"$expected_files")" ] || fail "the program folder holds:
+$files"
+cmp -s "$folder/shifr.dat" "$here/resources/shifr.dat" || fail "shifr.dat is not the delivered one"
+zipped=$(unzip -Z1 "$build/$package.zip" | grep -v '/$' | LC_ALL=C sort)
+[ "$zipped" = "$(sed "s|^|$name/|" <<<"$files" | LC_ALL=C sort)" ] || fail "$package.zip holds:
+$zipped"
+mkdir "$work/zip"
+unzip -q "$build/$package.zip" -d "$work/zip"
+diff -r "$folder" "$work/zip/$name" >/dev/null || fail "$package.zip differs from the program folder"
+
+# --- zirvelon-cli.exe against the Linux zirvelon-cli --------------------------
+
+# Each case: the arguments, one per line; a report path is written as
+# @REPORT@, for which each program gets a file of its own.
+petrov=(--surname Петров --first Иван --patronymic Сергеевич --birth 1980-03-15 --today 2026-12-22)
+ivan=(--first Иван --patronymic Петрович --surname Сидоров --nickname Ваня --birth 1985-03-15 --today 2024-06-07)
+
+# The report with its time of day (line 8, "Время: ..." in Windows-1251) masked.
+masked() { LC_ALL=C sed 's/\(\xc2\xf0\xe5\xec\xff: \)[0-9:]*/\1TIME/' "$1"; }
+
+# Runs both programs in a folder holding shifr.dat and compares exit code,
+# standard output and error, and the report when asked for.
+compare() {
+  local title=$1 report_dir=${2:-}
+  shift 2
+  local linux_report="" windows_report="" windows_arg=""
+  local -a linux_args=("$@") windows_args=("$@")
+  if [ -n "$report_dir" ]; then
+    mkdir -p "$work/linux" "$report_dir"
+    linux_report=$work/linux/report.html
+    windows_report="$report_dir/Отчёт $title.html"
+    windows_arg=$(windows_path "$windows_report")
+    [ -n "$windows_arg" ] || fail "no Windows path for $windows_report"
+    linux_args+=(--report "$linux_report")
+    windows_args+=(--report "$windows_arg")
+    rm -f "$linux_report" "$windows_report"
+  fi
+  local linux_code=0 windows_code=0
+  (cd "$here/resources" && "$linux_cli" "${linux_args[@]}") >"$work/linux.out" 2>"$work/linux.err" || linux_code=$?
+  (cd "$folder" && "$wine" ./zirvelon-cli.exe "${windows_args[@]}") >"$work/windows.out" 2>"$work/windows.err" ||
+    windows_code=$?
+  [ "$linux_code" = "$windows_code" ] || fail "$title: exit code $windows_code on Windows, $linux_code on Linux"
+  cmp -s "$work/linux.out" "$work/windows.out" ||
+    fail "$title: the output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -20)"
+  cmp -s "$work/linux.err" "$work/windows.err" ||
+    fail "$title: the errors differ: $(cat "$work/linux.err") / $(cat "$work/windows.err")"
+  if [ -n "$report_dir" ]; then
+    [ -f "$windows_report" ] || fail "$title: no report at $windows_arg"
+    cmp -s <(masked "$linux_report") <(masked "$windows_report") ||
+      fail "$title: the reports differ: $(diff <(masked "$linux_report" | iconv -f CP1251) <(masked "$windows_report" | iconv -f CP1251) | head -20)"
+    grep -q $'\r$' "$windows_report" || fail "$title: the report's lines do not end in CR LF"
+  fi
+  step "  same bytes: $title"
+}
+
+step "zirvelon-cli.exe gives the Linux zirvelon-cli's bytes"
+compare "listing" "" "${petrov[@]}"
+compare "json" "" "${petrov[@]}" --json
+compare "first-name-only" "" --first Иван --today 2026-12-22
+compare "birth-date-only" "" --birth 1926-12-22 --today 2026-12-22 --json
+compare "report" "$work/plain" "${ivan[@]}"
+compare "report-json" "$work/plain" "${petrov[@]}" --json
+compare "report-cyrillic-folder" "$work/Папка отчётов/Ёлки" "${ivan[@]}"
+compare "report-on-c-drive" "$(unix_path 'C:\users\Public\Документы Zirvelon')" "${petrov[@]}"
+compare "texts-missing" "" --texts nowhere/shifr.dat --first Иван
+compare "bad-date" "" --birth 1980-13-45
+
+# --- the installer ------------------------------------------------------------
+
+program_files=$(unix_path 'C:\Program Files')
+installed=$program_files/$name
+shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/$name.lnk
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
+[ ! -e "$installed" ] || fail "$installed is there before the installation"
+
+step "$package.exe /S"
+"$wine" "$build/$package.exe" /S || fail "the installer ended with $?"
+wait_for 30 test -f "$installed/uninstall.exe" || fail "no uninstaller in $installed"
+installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed_files" = "$(printf '%s\nuninstall.exe\n' "$files" | LC_ALL=C sort)" ] ||
+  fail "the installed folder holds:
+$installed_files"
+diff -r -x uninstall.exe "$folder" "$installed" >/dev/null || fail "the installed files differ from the program folder"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+# The shortcut's working folder: among its strings, each a count of UTF-16
+# units (Windows counts the characters, Wine the closing NUL too) and the
+# units, the program's folder on its own.
+hex() { od -An -tx1 -v | tr -d ' \n'; }
+lnk_string() {
+  local units count
+  units=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | hex)
+  count=$((${#units} / 4))
+  printf '(%02x|%02x)00%s' "$count" "$((count + 1))" "$units"
+}
+hex <"$shortcut" | grep -Eq "$(lnk_string "C:\\Program Files\\$name")" ||
+  fail "the shortcut does not start the program in C:\\Program Files\\$name"
+# The key as a .reg file (UTF-16), whose lines read "Name"="value" with
+# backslashes and quotes escaped.
+"$wine" reg export "$uninstall_key" "$(windows_path "$work/uninstall.reg")" >/dev/null 2>&1 || fail "no $uninstall_key"
+registry=$(iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r')
+expect_value() {
+  grep -qxF "\"$1\"=\"$(sed 's/[\\"]/\\&/g' <<<"$2")\"" <<<"$registry" || fail "$uninstall_key: $1 is not \"$2\":
+$registry"
+}
+expect_value DisplayName "$name"
+expect_value DisplayVersion "$version"
+expect_value Publisher "$maker"
+expect_value DisplayIcon "C:\\Program Files\\$name\\zirvelon.exe,0"
+expect_value UninstallString "\"C:\\Program Files\\$name\\uninstall.exe\""
+
+step "the installed zirvelon-cli.exe"
+installed_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}" | od -c)
+[ "$installed_out" = "$(cd "$here/resources" && "$linux_cli" "${petrov[@]}" | od -c)" ] ||
+  fail "the installed zirvelon-cli.exe prints another listing"
+
+# --- the installed program's window -------------------------------------------
+
+title="Zirvelon. ver 1.00 - Гадание по имени"
+# Found by the title's ASCII start; the whole title is compared below.
+main_window() { xdotool search --onlyvisible --name '^Zirvelon\. ver 1\.00 - ' 2>/dev/null | head -n 1; }
+# Every visible window whose name is exactly the application title: the
+# message box of a failure (such as the texts not found) is captioned so.
+error_boxes() { xdotool search --onlyvisible --name '^Zirvelon$' 2>/dev/null || true; }
+
+step "the program started through its Start-menu shortcut"
+"$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for 30 has_main_window || {
+  import -window root "$shots/no-main-window.png" 2>/dev/null || true
+  fail "no window titled \"$title\" (screen in $shots/no-main-window.png)"
+}
+sleep 2  # the first paint, and a message box that would follow the window
+window=$(main_window)
+[ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
+  fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
+[ -z "$(error_boxes)" ] || {
+  import -window root "$shots/error-box.png"
+  fail "a message box captioned \"Zirvelon\" is open: the texts did not load (screen in $shots/error-box.png)"
+}
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no 32 × 32 icon"
+import -window "$window" -frame "$shots/main-window.png" 2>/dev/null || import -window root "$shots/main-window.png"
+import -window root "$shots/screen.png"
+
+step "the About dialog"
+# A window's place on the screen, its menu bar included: xwininfo's (xdotool
+# reports a reparented window one frame lower).
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                           /Width:/ { w = $2 } /Height:/ { h = $2 } END { print "X=" x, "Y=" y, "WIDTH=" w, "HEIGHT=" h }'
+}
+eval "$(geometry "$window")"
+main_x=$X main_y=$Y
+xdotool mousemove $((main_x + 30)) $((main_y + 10)) click 1  # "О программе", at the menu bar's left
+windows_now() { xdotool search --onlyvisible --name . 2>/dev/null | sort; }
+has_dialog() { windows_now | grep -vxqF "$window"; }
+wait_for 10 has_dialog || fail "the About dialog did not open"
+sleep 1
+import -window root "$shots/about-dialog.png"
+# Its OK button, across the dialog's foot, closes it; the menu command
+# "Выход " ends the program.
+eval "$(geometry "$(windows_now | grep -vxF "$window" | head -n 1)")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
+wait_for 10 eval '! has_dialog' || fail "OK did not close the About dialog"
+xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
+program_runs() { pgrep -f 'Zirvelon.zirvelon[.]exe' >/dev/null; }
+wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
+step "screenshots in $shots"
+
+# --- the uninstaller ----------------------------------------------------------
+
+step "uninstall.exe /S"
+# The uninstaller runs from a copy of itself in the temporary folder and
+# returns at once; the folder goes when it has done.
+"$wine" "$(windows_path "$installed/uninstall.exe")" /S || fail "the uninstaller ended with $?"
+wait_for 60 test ! -e "$installed" || fail "$installed is still there: $(cd "$installed" && find . | head)"
+[ ! -e "$shortcut" ] || fail "the shortcut $shortcut is still there"
+! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "$uninstall_key is still there"
+[ -d "$program_files" ] || fail "the uninstaller removed $program_files"
+
+step "all checks passed"
