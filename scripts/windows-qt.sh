@@ -53,17 +53,7 @@ packages=(
   # the build machine's Qt of the same version, for moc, rcc, uic and the CMake files
   qt6-base-dev qt6-base-dev-tools
 )
-missing=()
-for package in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing: ${missing[*]}"
-  as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$here/scripts/install-packages.sh" "${packages[@]}"
 
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 case $host_qt in
