@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   std::vector<Comparison> comparisons;
   for (const auto& [name, size] : sizes) {
     const NumberTextTable texts = TextsOfSize(size);
-    const ResultListing listing = BuildResultListing(person, kToday, texts, ShortDate);
+    const ResultListing listing = BuildResultListing(person, BirthDateEntered(person.birthDate, kToday), texts);
     const std::size_t listingBytes = TotalSize(listing.lines);
     const std::string report = BuildReport(ContentOf(person, listing));
     const fs::path path = folder.path / ("report-" + name + ".html");
@@ -198,8 +198,9 @@ int main(int argc, char** argv) {
           windows.form.Button3Click();
         },
         saved);
-    add("ResultListing" + name, listingBytes,
-        [texts] { benchmark::DoNotOptimize(BuildResultListing(person, kToday, texts, ShortDate)); });
+    add("ResultListing" + name, listingBytes, [texts] {
+      benchmark::DoNotOptimize(BuildResultListing(person, BirthDateEntered(person.birthDate, kToday), texts));
+    });
     add("CopyTexts" + name, listingBytes, [listing] { benchmark::DoNotOptimize(CopyTexts(listing)); });
     add("Report" + name, report.size(),
         [listing, path] { WriteFileSafely(path, BuildReport(ContentOf(person, listing))); });

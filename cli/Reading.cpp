@@ -26,10 +26,9 @@ PersonalData PersonalDataOf(const PersonInput& person, Date today) {
   return {person.first, person.patronymic, person.surname, person.nickname, person.birth.value_or(today)};
 }
 
-ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts,
-                         const qt::RegionalSettings& regional) {
-  return BuildResultListing(PersonalDataOf(person, today), today, texts,
-                            [&regional](Date date) { return regional.ShortDateText(date); });
+ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts) {
+  // A birth date given on the command line is always listed.
+  return BuildResultListing(PersonalDataOf(person, today), person.birth.has_value(), texts);
 }
 
 QByteArray ListingText(const ResultListing& listing) {

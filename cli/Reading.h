@@ -16,12 +16,11 @@
 namespace zirvelon::cli {
 
 // The data as the window's fields and picker would hold them: without a
-// birth date the picker stands on today, which the listing counts as no
-// birth date.
+// birth date the picker stands on today. A birth date that was given is
+// listed, whatever day it is.
 PersonalData PersonalDataOf(const PersonInput& person, Date today);
 
-ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts,
-                         const qt::RegionalSettings& regional);
+ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts);
 
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);

@@ -125,7 +125,7 @@ struct Context {
 
 void RunOne(const Options& options, const Context& context) {
   const PersonInput& person = options.person;
-  const ResultListing listing = ListingFor(person, context.today, context.texts, context.regional);
+  const ResultListing listing = ListingFor(person, context.today, context.texts);
   if (options.report) {
     OnFile(*options.report, [&](const std::filesystem::path& path) {
       WriteFileSafely(path, ReportFor(person, context.today, context.now, listing, context.regional));
@@ -177,7 +177,7 @@ void RunList(const Options& options, const Context& context) {
   const int lastRow = list.entries.empty() ? 0 : list.entries.back().row;
   Progress progress(list.entries.size());
   for (const ListEntry& entry : list.entries) {
-    const ResultListing listing = ListingFor(entry.person, context.today, context.texts, context.regional);
+    const ResultListing listing = ListingFor(entry.person, context.today, context.texts);
     if (options.reportDir) {
       const QString file = QDir(*options.reportDir).filePath(ReportFileName(entry.row, lastRow, entry.person.surname));
       try {

@@ -30,7 +30,7 @@ inline void CheckReading(const cli::PersonInput& person, Date today) {
     return table;
   }();
   static const qt::RegionalSettings regional(QLocale(QLocale::Russian, QLocale::Russia));
-  const ResultListing listing = cli::ListingFor(person, today, texts, regional);
+  const ResultListing listing = cli::ListingFor(person, today, texts);
   FUZZ_CHECK(listing.lines.size() <= 21);
   const QByteArray text = cli::ListingText(listing);
   FUZZ_CHECK(text.count('\n') == static_cast<qsizetype>(listing.lines.size()));

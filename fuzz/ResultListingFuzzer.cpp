@@ -96,9 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   person.psevdo = input.ConsumeRandomLengthString();
   person.birthDate = ConsumeDate(input);
   const Date today = ConsumeDate(input);
-  static constexpr const char* kShortDateFormats[] = {"dd.mm.yyyy", "d.m.yy", "yyyy-mm-dd", "mm/dd/yyy"};
-  const char* format = input.PickValueInArray(kShortDateFormats);
-  const ShortDateFormatter shortDate = [format](Date date) { return FormatDate(format, date); };
   NumberTextTable texts;
   ReadNumberTexts(input.ConsumeRemainingBytesAsString(), texts);
 
@@ -110,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int birthDateNumber = BirthDateNumber(person.birthDate);
   FUZZ_CHECK(birthDateNumber >= 1 && birthDateNumber <= 9);
 
-  const ResultListing listing = BuildResultListing(person, today, texts, shortDate);
+  const ResultListing listing = BuildResultListing(person, BirthDateEntered(person.birthDate, today), texts);
   FUZZ_CHECK(listing.lines.size() <= 21);
   std::size_t line = 0;
   for (const std::string* field : {&person.famelie, &person.firstName, &person.secondName, &person.psevdo}) {

@@ -15,9 +15,7 @@ std::string NameText(const PersonalData& person) {
   return person.famelie + person.firstName + person.secondName + person.psevdo;
 }
 
-bool BirthDateEntered(Date birthDate, Date today, const ShortDateFormatter& shortDate) {
-  return shortDate(birthDate) != shortDate(today);
-}
+bool BirthDateEntered(Date birthDate, Date today) { return birthDate != today; }
 
 namespace {
 
@@ -33,22 +31,20 @@ int AddBlock(std::vector<std::string>& lines, const std::string& heading, int nu
 
 }  // namespace
 
-ResultListing BuildResultListing(const PersonalData& person, Date today, const NumberTextTable& texts,
-                                 const ShortDateFormatter& shortDate) {
+ResultListing BuildResultListing(const PersonalData& person, bool birthDateEntered, const NumberTextTable& texts) {
   ResultListing listing;
   std::vector<std::string>& lines = listing.lines;
   const std::string name = NameText(person);
-  const bool dateEntered = BirthDateEntered(person.birthDate, today, shortDate);
 
   for (const std::string* field : {&person.famelie, &person.firstName, &person.secondName, &person.psevdo}) {
     if (!field->empty()) lines.push_back(*field);
   }
-  if (dateEntered) lines.push_back(FormatDate("yyyy-mm-dd", person.birthDate));
+  if (birthDateEntered) lines.push_back(FormatDate("yyyy-mm-dd", person.birthDate));
 
   // The three name numbers come from one pass over the name text.
   const LetterSums sums = SumLetters(name);
   if (!name.empty()) listing.nameNumber = AddBlock(lines, kNameHeading, NameNumber(sums), texts);
-  if (dateEntered) {
+  if (birthDateEntered) {
     listing.birthDateNumber = AddBlock(lines, kBirthDateHeading, BirthDateNumber(person.birthDate), texts);
   }
   if (!name.empty()) {

@@ -3,7 +3,6 @@
 // number's interpretation text.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +21,6 @@ struct PersonalData {
   Date birthDate{};
 };
 
-// Writes a date in the regional short date format.
-using ShortDateFormatter = std::function<std::string(Date)>;
-
 struct ResultListing {
   std::vector<std::string> lines;  // 0 to 21 lines, empty lines included
   // The numbers of the blocks that are present.
@@ -37,9 +33,9 @@ struct ResultListing {
 // Surname, first name, patronymic and nickname joined with nothing between.
 std::string NameText(const PersonalData& person);
 
-// The birth date counts as entered when it and today, written in the short
-// date format, are different texts.
-bool BirthDateEntered(Date birthDate, Date today, const ShortDateFormatter& shortDate);
+// In the window the birth date counts as entered when the picker shows a day
+// other than today.
+bool BirthDateEntered(Date birthDate, Date today);
 
 // The block headings; each ends in a blank, all begin with "Число ваш".
 extern const std::string kNameHeading;
@@ -47,7 +43,8 @@ extern const std::string kBirthDateHeading;
 extern const std::string kInnerSelfHeading;
 extern const std::string kPersonalityHeading;
 
-ResultListing BuildResultListing(const PersonalData& person, Date today, const NumberTextTable& texts,
-                                 const ShortDateFormatter& shortDate);
+// The listing for the person; the birth date and its number are listed when
+// the caller says it was entered.
+ResultListing BuildResultListing(const PersonalData& person, bool birthDateEntered, const NumberTextTable& texts);
 
 }  // namespace zirvelon

@@ -194,8 +194,9 @@ void TForm1::Button2Click() {
   Button1->setEnabled(true);
   Memo1->clear();
 
-  const ResultListing listing = BuildResultListing(PersonalDataInFields(), ToDate(qt::Today()), NumberTexts,
-                                                   [this](Date date) { return Regional.ShortDateText(date); });
+  const PersonalData person = PersonalDataInFields();
+  const ResultListing listing =
+      BuildResultListing(person, BirthDateEntered(person.birthDate, ToDate(qt::Today())), NumberTexts);
   // Every line ends in a line break, as in a memo, so the box shows one
   // empty line after the listing.
   QString text;

@@ -171,9 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListingCase{"first_name_only",
                                   {"--first", "Иван", "--today", "2026-12-22"},
                                   Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
-                      ListingCase{"birth_equal_to_today_is_not_entered",
+                      // A birth date that is given is listed, even when it is today.
+                      ListingCase{"birth_equal_to_today_is_listed",
                                   {"--first", "Иван", "--birth", "2026-12-22", "--today", "2026-12-22"},
-                                  Lines({{"Иван"}, kIvanBlocks[0], kIvanBlocks[1], kIvanBlocks[2]})},
+                                  Lines({{"Иван", "2026-12-22"},
+                                         kIvanBlocks[0],
+                                         Block("Число вашего дня рождения ", 8),
+                                         kIvanBlocks[1],
+                                         kIvanBlocks[2]})},
                       ListingCase{"petrov", kPetrov,
                                   Lines({{"Петров", "Иван", "Сергеевич", "1980-03-15"},
                                          Block("Число вашего имени ", 4),
@@ -184,18 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"birth_date_only",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
-#ifndef _WIN32
-                      // The short date format of en_US writes two-digit years: a century
-                      // before today reads as today, so no birth date is entered.
-                      ListingCase{"two_digit_years_hide_a_century",
-                                  {"--birth", "1926-12-22", "--today", "2026-12-22"},
-                                  "",
-                                  "en_US.UTF-8"}),
-#else
-                      // Windows writes the years of en-US in four digits.
-                      ListingCase{"four_digit_years_keep_a_century_apart",
+                      // en_US writes two-digit short dates on Linux: a century back
+                      // is another date all the same.
+                      ListingCase{"two_digit_years_keep_a_century_apart",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)}),
+#ifndef _WIN32
+                                  "en_US.UTF-8"}),
+#else
                                   kEnglish}),
 #endif
     [](const auto& info) { return std::string(info.param.title); });
@@ -295,16 +296,16 @@ TEST_P(CliReport, HasTheCoreWritersBytes) {
       << time.toStdString();
 
   const Date today = 2024y / June / 7;
-  const ShortDateFormatter shortDate = [](Date date) { return FormatDate("dd.mm.yyyy", date); };
-  const ReportContent content{c.person.firstName,
-                              c.person.secondName,
-                              c.person.famelie,
-                              c.person.psevdo,
-                              c.birthDateText,
-                              W("пятница 7, июнь 2024"),
-                              time.toStdString(),
-                              "2024",
-                              BuildResultListing(c.person, today, DeliveredTexts(), shortDate).lines};
+  const ReportContent content{
+      c.person.firstName,
+      c.person.secondName,
+      c.person.famelie,
+      c.person.psevdo,
+      c.birthDateText,
+      W("пятница 7, июнь 2024"),
+      time.toStdString(),
+      "2024",
+      BuildResultListing(c.person, BirthDateEntered(c.person.birthDate, today), DeliveredTexts()).lines};
   EXPECT_EQ(report.toStdString(), BuildReport(content));
 }
 

@@ -42,8 +42,7 @@ TEST(Report, WorkedExampleByteForByte) {
   texts.Entry(3) = W(" Тройка — число радости.");
   texts.Entry(5) = W(" Пятёрка — число свободы.");
   const PersonalData person{W("Иван"), W("Петрович"), W("Сидоров"), W("Ваня"), 1985y / March / 15};
-  const auto shortDate = [](Date date) { return FormatDate("dd.mm.yyyy", date); };
-  const ResultListing listing = BuildResultListing(person, kJune7, texts, shortDate);
+  const ResultListing listing = BuildResultListing(person, true, texts);
 
   EXPECT_EQ(BuildReport(WorkedExample(listing.lines)),
             Lines({

@@ -13,7 +13,10 @@ using namespace std::chrono;
 
 constexpr Date kToday = 2026y / December / 22;
 
-std::string IsoShortDate(Date date) { return FormatDate("dd.mm.yyyy", date); }
+// The listing as the window builds it on kToday.
+ResultListing ListingOnKToday(const PersonalData& person, const NumberTextTable& texts) {
+  return BuildResultListing(person, BirthDateEntered(person.birthDate, kToday), texts);
+}
 
 NumberTextTable SampleTexts() {
   NumberTextTable texts;
@@ -69,13 +72,13 @@ TEST(ResultListing, WorkedExamples) {
   };
   const NumberTextTable texts = SampleTexts();
   for (const ListingCase& c : cases) {
-    EXPECT_EQ(BuildResultListing(c.person, kToday, texts, IsoShortDate).lines, c.expected) << c.title;
+    EXPECT_EQ(ListingOnKToday(c.person, texts).lines, c.expected) << c.title;
   }
 }
 
 TEST(ResultListing, ListsAtMostTwentyOneLines) {
-  const ResultListing listing = BuildResultListing(Person("Сидоров", "Иван", "Петрович", "Ваня", 1985y / March / 15),
-                                                   kToday, SampleTexts(), IsoShortDate);
+  const ResultListing listing =
+      ListingOnKToday(Person("Сидоров", "Иван", "Петрович", "Ваня", 1985y / March / 15), SampleTexts());
   EXPECT_EQ(listing.lines.size(), 21u);
   EXPECT_EQ(listing.nameNumber, 2);
   EXPECT_EQ(listing.birthDateNumber, 5);
@@ -105,7 +108,7 @@ TEST(ResultListing, NameNumbersAreThoseOfTheNameText) {
   };
   for (const PersonalData& person : people) {
     const std::string name = NameText(person);
-    const ResultListing listing = BuildResultListing(person, kToday, SampleTexts(), IsoShortDate);
+    const ResultListing listing = ListingOnKToday(person, SampleTexts());
     if (name.empty()) {
       EXPECT_FALSE(listing.nameNumber || listing.innerSelfNumber || listing.personalityNumber);
       continue;
@@ -118,19 +121,18 @@ TEST(ResultListing, NameNumbersAreThoseOfTheNameText) {
 
 TEST(ResultListing, EmptyInterpretationTextGivesAnEmptyLine) {
   NumberTextTable texts;  // nothing loaded
-  const auto lines = BuildResultListing(Person("", "Иван", "", "", kToday), kToday, texts, IsoShortDate).lines;
+  const auto lines = ListingOnKToday(Person("", "Иван", "", "", kToday), texts).lines;
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[3], "");
 }
 
-TEST(ResultListing, BirthDateEnteredComparesShortDateTexts) {
-  const auto twoDigitYear = [](Date date) { return FormatDate("dd.mm.yy", date); };
-  const Date centuryAgo = 1926y / December / 22;
-  EXPECT_FALSE(BirthDateEntered(centuryAgo, kToday, twoDigitYear));
-  EXPECT_TRUE(BirthDateEntered(centuryAgo, kToday, IsoShortDate));
-  EXPECT_FALSE(BirthDateEntered(kToday, kToday, IsoShortDate));
+TEST(ResultListing, BirthDateEnteredComparesDates) {
+  // A century back is another day, even where the short date has two-digit years.
+  EXPECT_TRUE(BirthDateEntered(kToday - years(100), kToday));
+  EXPECT_TRUE(BirthDateEntered(Date{sys_days(kToday) - days(1)}, kToday));
+  EXPECT_FALSE(BirthDateEntered(kToday, kToday));
 
-  const auto listing = BuildResultListing(Person("", "", "", "", centuryAgo), kToday, SampleTexts(), twoDigitYear);
+  const auto listing = ListingOnKToday(Person("", "", "", "", kToday), SampleTexts());
   EXPECT_TRUE(listing.lines.empty());
   EXPECT_FALSE(listing.birthDateNumber);
 }

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const ReportContent content{
         person.firstName, person.secondName,           person.famelie,
         person.psevdo,    shortDate(person.birthDate), AnalysisDateText(today, names),
-        "14:05:09",       ReportYearText(today),       BuildResultListing(person, today, texts, shortDate).lines};
+        "14:05:09",       ReportYearText(today),       BuildResultListing(person, !empty, texts).lines};
     WriteFileSafely(argv[2], BuildReport(content));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
