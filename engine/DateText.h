@@ -22,6 +22,6 @@ struct DateNames {
 // two digits, "dddd" the long day name; "m", "mm" and "mmmm" likewise for the
 // month; "yy" is the year in two digits, "yyy" and "yyyy" the year in at least
 // four digits. Names are only needed by patterns that use them.
-std::string FormatDate(std::string_view pattern, Date date, const DateNames& names = {});
+std::string FormatDate(std::string_view pattern, Date date, const DateNames& names = DateNames());
 
 }  // namespace zirvelon

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 namespace zirvelon {
 namespace {
@@ -27,7 +28,7 @@ TEST(FileError, MessagesByNumber) {
 
 TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
   const std::filesystem::path here = "shifr.dat";  // the working directory exists
-  const std::pair<int, const char*> cases[] = {
+  const std::pair<int, std::string> cases[] = {
       {ENOENT, "File not found"},
       {ENOTDIR, "Invalid filename"},
       {ENAMETOOLONG, "Invalid filename"},
@@ -42,11 +43,11 @@ TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
 #ifdef EDQUOT
       {EDQUOT, "Disk full"},
 #endif
-      {EIO, "I/O error 5"},
-      {EBUSY, "I/O error 16"},
+      // The numbers are the platform's (5 and 16 on Linux, others under emscripten).
+      {EIO, "I/O error " + std::to_string(EIO)},
+      {EBUSY, "I/O error " + std::to_string(EBUSY)},
   };
-  for (auto [errnum, message] : cases)
-    EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), std::string(message)) << errnum;
+  for (auto [errnum, message] : cases) EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), message) << errnum;
   EXPECT_STREQ(FileErrorFromErrno(ENOENT, "/no/such/folder/shifr.dat").what(), "Invalid filename");
 }
 

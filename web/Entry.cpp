@@ -1,0 +1,129 @@
+// The page's entry into the core (embind). Texts cross as UTF-8 JavaScript
+// strings, which the entry converts to and from Windows-1251 as the window
+// does; Windows-1251 bytes (a texts file, the report) cross only as
+// Uint8Array.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Cp1251.h"
+#include "engine/Numerology.h"
+#include "files/FileError.h"
+#include "output/Report.h"
+#include "output/ResultListing.h"
+#include "texts/NumberTexts.h"
+#include "web/DeliveredTexts.h"
+#include "web/RussianRegion.h"
+
+namespace zirvelon::web {
+namespace {
+
+using emscripten::val;
+
+Date MakeDate(int year, int month, int day) {
+  return Date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+              std::chrono::day{static_cast<unsigned>(day)}};
+}
+
+// The page's fields and picker, as the window's PersonalDataInFields reads
+// them.
+PersonalData Person(const std::string& first, const std::string& patronymic, const std::string& surname,
+                    const std::string& nickname, int year, int month, int day) {
+  return {Utf8ToCp1251(first), Utf8ToCp1251(patronymic), Utf8ToCp1251(surname), Utf8ToCp1251(nickname),
+          MakeDate(year, month, day)};
+}
+
+val NumberValue(const std::optional<int>& number) { return number ? val(*number) : val::null(); }
+
+// Start-up as the window's FormCreate does it, with the delivered texts.
+void Start() {
+  SetUpAlphabet();
+  NumberTexts.Clear();
+  ReadNumberTexts(kDeliveredTexts, NumberTexts);
+}
+
+bool IsDate(int year, int month, int day) { return MakeDate(year, month, day).ok(); }
+
+// The listing of Result: its lines in UTF-8 and the four numbers (null for a
+// block that is not listed).
+val Reading(const std::string& first, const std::string& patronymic, const std::string& surname,
+            const std::string& nickname, int birthYear, int birthMonth, int birthDay, int todayYear, int todayMonth,
+            int todayDay) {
+  const PersonalData person = Person(first, patronymic, surname, nickname, birthYear, birthMonth, birthDay);
+  const ResultListing listing = BuildResultListing(
+      person, BirthDateEntered(person.birthDate, MakeDate(todayYear, todayMonth, todayDay)), NumberTexts);
+  val lines = val::array();
+  for (std::size_t i = 0; i < listing.lines.size(); ++i) lines.set(i, Cp1251ToUtf8(listing.lines[i]));
+  val reading = val::object();
+  reading.set("lines", lines);
+  reading.set("name", NumberValue(listing.nameNumber));
+  reading.set("birthDate", NumberValue(listing.birthDateNumber));
+  reading.set("innerSelf", NumberValue(listing.innerSelfNumber));
+  reading.set("personality", NumberValue(listing.personalityNumber));
+  return reading;
+}
+
+// The report's bytes for the fields as they are now, the lines of the result
+// box and the moment of saving, read once from the page's clock. The view
+// stays valid until the next call; the page copies it at once.
+val Report(const std::string& first, const std::string& patronymic, const std::string& surname,
+           const std::string& nickname, int birthYear, int birthMonth, int birthDay, const val& lines, int year,
+           int month, int day, int hours, int minutes, int seconds) {
+  static std::string bytes;
+  const PersonalData person = Person(first, patronymic, surname, nickname, birthYear, birthMonth, birthDay);
+  const Date today = MakeDate(year, month, day);
+  ReportContent content;
+  content.firstName = person.firstName;
+  content.secondName = person.secondName;
+  content.famelie = person.famelie;
+  content.psevdo = person.psevdo;
+  content.birthDate = RussianShortDate(person.birthDate);
+  content.analysisDate = AnalysisDateText(today, RussianNames());
+  content.analysisTime = RussianLongTime(hours, minutes, seconds);
+  content.year = ReportYearText(today);
+  for (const std::string& line : emscripten::vecFromJSArray<std::string>(lines)) {
+    content.lines.push_back(Utf8ToCp1251(line));
+  }
+  bytes = BuildReport(content);
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+// What a field's text is read as: a character that Windows-1251 cannot hold
+// becomes "?".
+std::string ReadAs(const std::string& text) { return Cp1251ToUtf8(Utf8ToCp1251(text)); }
+
+// The letter test of Windows-1251 for a character: 1 a letter, 0 not, -1
+// outside the set (the page asks Unicode then, as the window does).
+int LetterTest(unsigned codePoint) {
+  const std::optional<unsigned char> byte = UnicodeToCp1251(static_cast<char32_t>(codePoint));
+  return byte ? IsCharAlpha(*byte) : -1;
+}
+
+// A file of the user's own in place of the delivered texts, for the session.
+// The page reads the file whole; a file that it could read is never refused.
+void LoadTexts(const std::string& bytes) {
+  NumberTextTable table;
+  ReadNumberTexts(bytes, table);
+  NumberTexts = table;
+}
+
+// The error box text of a file error, "File not found." for 2.
+std::string FileErrorText(int code) { return ErrorBoxText(FileError(code).what()); }
+
+}  // namespace
+}  // namespace zirvelon::web
+
+EMSCRIPTEN_BINDINGS(zirvelon) {
+  using namespace zirvelon::web;
+  emscripten::function("start", &Start);
+  emscripten::function("isDate", &IsDate);
+  emscripten::function("reading", &Reading);
+  emscripten::function("report", &Report);
+  emscripten::function("readAs", &ReadAs);
+  emscripten::function("letterTest", &LetterTest);
+  emscripten::function("loadTexts", &LoadTexts);
+  emscripten::function("fileErrorText", &FileErrorText);
+}
