@@ -2,8 +2,10 @@
 # Installs what is missing, builds Zirvelon and runs every test: the whole
 # suite in the normal build, then once more in the sanitizer build
 # (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer), then each
-# fuzz target for a few seconds (build-fuzz/), then the Windows build
-# (build-windows/) with its tests under Wine, its installer and its zip.
+# fuzz target for a few seconds (build-fuzz/), then the page (build-web/)
+# with its tests in node and headless Chromium, its site and its zip, then
+# the Windows build (build-windows/) with its tests under Wine, its installer
+# and its zip.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -18,6 +20,9 @@ ctest --preset asan --parallel "$(nproc)"
 
 echo "Fuzz targets (build-fuzz):"
 "$here/scripts/fuzz.sh"
+
+echo "The page (build-web), tests in node and headless Chromium, site and zip:"
+"$here/scripts/web.sh"
 
 echo "Windows build (build-windows), tests under Wine, installer and zip:"
 "$here/scripts/windows.sh"
