@@ -231,6 +231,13 @@ def states(page):
     page.js("document.getElementById('DateTimePicker1').setSelectionRange(4, 4)")
     page.b.call("Input.dispatchKeyEvent", type="rawKeyDown", key="ArrowUp", code="ArrowUp", windowsVirtualKeyCode=38)
     check(page.value("DateTimePicker1") == "05.04.1990", "Up steps the month")
+    page.type("FirstName", "Иван")
+    page.focus("DateTimePicker1")
+    page.js("document.getElementById('DateTimePicker1').select()")
+    page.b.call("Input.insertText", text="15.03.19")
+    page.click("SpeedButton1")
+    check(page.value("DateTimePicker1") == "05.04.1990" and "\n1990-04-05\n" in page.value("Memo1"),
+          "Result reads the picker's date and puts a half-typed one back")
     labels = page.js("[...document.querySelectorAll('label')].map((l) => [l.textContent, l.control && l.control.id])")
     check(labels == [["Имя (русскими буквами)", "FirstName"], ["Отчество", "SecondName"], ["Фамилия", "Famelie"],
                      ["Ваш ник", "Psevdo"], ["Дата рождения", "DateTimePicker1"]], f"labels tied to fields: {labels}")

@@ -99,8 +99,10 @@
     }
   }
 
+  // The fields and the picker as they are now; the picker then shows the
+  // date that was read, even when its text was left half typed.
   function personalData() {
-    takeTypedDate();
+    setBirth(takeTypedDate() || birth);
     return [...fields.map((field) => field.value), birth.year, birth.month, birth.day];
   }
 
