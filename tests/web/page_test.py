@@ -90,7 +90,9 @@ class Page:
         return tuple(self.enabled(name) for name in ("SpeedButton1", "Button3", "Button1"))
 
     def centre(self, element):
-        box = self.js(f"(() => {{ const r = document.getElementById({json.dumps(element)}).getBoundingClientRect();"
+        """The element's centre on the screen, scrolled into view first."""
+        box = self.js(f"(() => {{ const e = document.getElementById({json.dumps(element)});"
+                      " e.scrollIntoView({ block: 'center' }); const r = e.getBoundingClientRect();"
                       " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
         return box
 
@@ -161,7 +163,7 @@ def cli(args, person, report=None):
     env = dict(os.environ, LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8", TZ="UTC")
     if report:
         command += ["--report", str(report)]
-        command = ["faketime", "%04d-%02d-%02d %02d:%02d:%02d" % MOMENT] + command
+        command = ["faketime", "-f", "%04d-%02d-%02d %02d:%02d:%02d" % MOMENT] + command  # a clock that stands still
     out = subprocess.run(command, env=env, check=True, capture_output=True).stdout
     return report.read_bytes() if report else out.decode("utf-8")
 
@@ -190,6 +192,11 @@ def worked_examples(page, args, work):
             check(len(reading["lines"]) == count, f"{name}: {len(reading['lines'])} lines, expected {count}")
         check(page.js("document.getElementById('Memo1').selectionStart") == 0, f"{name}: the caret at the start")
         check(page.save() == cli(args, person, work / "cli.html"), f"{name}: the report's bytes are zirvelon-cli's")
+    # Fields edited after Result: the report's header shows them, its listing the earlier reading.
+    page.type("Psevdo", "н")
+    report = page.save().decode("cp1251")
+    check("\r\n(Ванян)</b>\r\n" in report and "\r\nВаня\r\n" in report and "Ванян\r\n" not in report,
+          "a report after editing: the fields as they are now, the listing as it was")
 
 
 def states(page):
@@ -305,7 +312,7 @@ def own_texts(page, work):
     page.click("ErrorOk")
 
 
-def layout(browser, page, shots):
+def layout(browser, page, shots, args, work):
     sizes = {"phone": (360, 740, 2, True), "wide": (1024, 640, 1, False)}
     for name, (width, height, scale, mobile) in sizes.items():
         browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
@@ -313,6 +320,8 @@ def layout(browser, page, shots):
         page.open()
         page.fill(WORKED[2][0])
         page.click("SpeedButton1")
+        check(page.value("Memo1") == cli(args, WORKED[2][0]), f"{name}: the listing is zirvelon-cli's")
+        check(page.save() == cli(args, WORKED[2][0], work / "cli.html"), f"{name}: the report is zirvelon-cli's")
         cut = page.js(f"[...document.querySelectorAll('#Form1 *')].filter((e) => {{ const r = e.getBoundingClientRect();"
                       f" return r.width > 0 && (r.left < 0 || r.right > {width} + 0.5); }}).map((e) => e.id || e.tagName)")
         check(not cut, f"{name}: nothing reaches past the screen's edges: {cut}")
@@ -365,7 +374,7 @@ def main():
             page = Page(browser, site.url, work / "downloads")
             for step in (lambda: worked_examples(page, args, work), lambda: states(page), lambda: key_filter(page),
                          lambda: paste(page), lambda: about(page), lambda: own_texts(page, work),
-                         lambda: layout(browser, page, shots)):
+                         lambda: layout(browser, page, shots, args, work)):
                 step()
             check(page.js("cspViolations.length") == 0, "nothing against the Content-Security-Policy")
             exceptions = [e for e in browser.events if e.get("method") == "Runtime.exceptionThrown"]
