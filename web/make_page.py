@@ -101,7 +101,6 @@ def main():
 
     # The wide layout: the client area and every control as the window has it.
     rules = []
-    client = window["TForm1"][1]
     for name, (_, geometry) in sorted(window.items()):
         if geometry is None or name == "TForm1":
             continue
