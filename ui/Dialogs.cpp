@@ -17,6 +17,8 @@
 #include <windows.h>
 // after windows.h
 #include <commdlg.h>
+// The system's header makes the name a macro for its own function.
+#undef GetSaveFileName
 
 #include <algorithm>
 #include <string>
@@ -25,7 +27,11 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
+#include <algorithm>
 #endif
 
 namespace zirvelon::ui {
@@ -85,8 +91,33 @@ class RussianFolderType : public QFileIconProvider {
   }
 };
 
-// Qt's own dialog. Its columns of size, type and date take the width of
-// their texts once the folder is read, so that none is cut short.
+// Qt's own dialog opens wide enough for its columns of size, type and date
+// to take the width of their texts once a folder is read, and for the name
+// column to take the rest; the places at its side show their names whole.
+void FitColumns(QFileDialog& dialog) {
+  const QRect screen = dialog.screen()->availableGeometry();
+  dialog.resize(
+      std::min(screen.width() * 9 / 10, std::max(dialog.width(), dialog.fontMetrics().averageCharWidth() * 110)),
+      dialog.height());
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (view && model) {
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+      for (int column = 1; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
+    });
+  }
+  auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (places && splitter && splitter->count() == 2) {
+    const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->spacing() * 2 + 8;
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({placesWidth, sizes.value(0) + sizes.value(1) - placesWidth});
+  }
+}
+
+// Qt's own dialog.
 std::optional<QString> ShowSaveDialog(QWidget* parent, const QString& filter, const QString& start) {
   QFileDialog dialog(parent, QString(), QString(), filter);
   RussianFolderType types;
@@ -104,13 +135,7 @@ std::optional<QString> ShowSaveDialog(QWidget* parent, const QString& filter, co
     dialog.setDirectory(startInfo.absolutePath());
     dialog.selectFile(startInfo.fileName());
   }
-  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-  auto* model = dialog.findChild<QFileSystemModel*>();
-  if (view && model) {
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
-      for (int column = 1; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
-    });
-  }
+  FitColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }

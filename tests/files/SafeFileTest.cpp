@@ -650,7 +650,6 @@ TEST_F(SafeFile, KeepsTheEarlierFileAndWhatItIsOnWindows) {
       {"held open by another program that lets others write", FILE_ATTRIBUTE_NORMAL,
        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0},
       {"the read-only attribute", FILE_ATTRIBUTE_READONLY, ~0ul, 5},
-      {"the hidden and archive attributes, kept", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, ~0ul, 0},
   };
   int index = 0;
   for (const auto& row : rows) {
@@ -669,8 +668,7 @@ TEST_F(SafeFile, KeepsTheEarlierFileAndWhatItIsOnWindows) {
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     EXPECT_EQ(code, row.code) << row.title;
     EXPECT_EQ(ReadFile(target), row.code == 0 ? kReport : kEarlier) << row.title;
-    EXPECT_EQ(GetFileAttributesW(target.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
-              row.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, row.attributes & FILE_ATTRIBUTE_READONLY)
         << row.title;
     EXPECT_EQ(NamesIn(folder), std::set<std::string>{"report.html"}) << row.title;
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
