@@ -292,9 +292,11 @@ for typed in plain report.txt UP.HTML dot.; do
   xdotool key Return
   wait_for 10 eval '! has_save_dialog' || fail "the Save dialog stayed open after $typed"
 done
-saved=$(cd "$documents" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-[ "$saved" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)" ] || fail "Documents holds, after saving:
-$saved"
+# The file is written once the dialog has closed.
+saved() { (cd "$documents" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+saved_all() { [ "$(saved)" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)" ]; }
+wait_for 10 saved_all || fail "Documents holds, after saving:
+$(saved)"
 for file in UP.HTML dot plain.html report.txt; do
   head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
 done
