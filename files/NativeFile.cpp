@@ -1,7 +1,5 @@
 #include "files/NativeFile.h"
 
-#include "files/FileError.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +17,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
+
+#include "files/FileError.h"
 
 namespace zirvelon {
 namespace fs = std::filesystem;

@@ -316,9 +316,22 @@ wait_for 10 has_save_dialog || fail "\"Нет\" did not open the Save dialog aga
 xdotool key Escape
 wait_for 10 eval '! has_save_dialog && ! has_question' || fail "the Save dialog did not close on Escape"
 cmp -s "$documents/plain.html" "$work/plain.html" || fail "plain.html changed after \"Нет\""
+# The main window active again for the menu below, its menu bar out of the
+# keyboard mode that a lone Alt of the typing may have put it in.
+sleep 1
+xdotool key Escape
+sleep 0.5
 
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
-program_runs() { pgrep -f 'Zirvelon.zirvelon[.]exe' >/dev/null; }
+# Only a program of this run's own prefix: others may run Zirvelon under Wine
+# on the same machine.
+program_runs() {
+  local pid
+  for pid in $(pgrep -f 'Zirvelon.zirvelon[.]exe'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
 step "screenshots in $shots"
 
