@@ -119,8 +119,8 @@ void FitColumns(QFileDialog& dialog) {
 
 // Qt's own dialog.
 std::optional<QString> ShowSaveDialog(QWidget* parent, const QString& filter, const QString& start) {
+  RussianFolderType types;  // outlives the dialog, whose folder reader uses it
   QFileDialog dialog(parent, QString(), QString(), filter);
-  RussianFolderType types;
   dialog.setIconProvider(&types);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
