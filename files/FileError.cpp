@@ -2,6 +2,10 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zirvelon {
 namespace {
 
@@ -10,6 +14,35 @@ bool FolderExists(const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
   return std::filesystem::is_directory(parent.empty() ? "." : parent, ignored);
 }
+
+#ifdef _WIN32
+// The system's error codes of file operations, as Microsoft documents them.
+FileError FromWindowsError(unsigned long code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: return FileError(kFileNotFound);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return FileError(kInvalidFilename);
+    case ERROR_TOO_MANY_OPEN_FILES: return FileError(kTooManyOpenFiles);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_PRIVILEGE_NOT_HELD: return FileError(kFileAccessDenied);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case 1295:  // ERROR_DISK_QUOTA_EXCEEDED
+    case ERROR_FILE_TOO_LARGE: return FileError(kDiskFull);
+    default: return FileError::Unmapped(static_cast<int>(code));
+  }
+}
+#endif
 
 }  // namespace
 
@@ -36,6 +69,9 @@ std::string FileError::MessageFor(int code) {
 
 FileError MakeFileError(std::error_code error, const std::filesystem::path& path) {
   using std::errc;
+#ifdef _WIN32
+  if (error.category() == std::system_category()) return FromWindowsError(static_cast<unsigned long>(error.value()));
+#endif
   if (error == errc::no_such_file_or_directory) {
     return FileError(FolderExists(path) ? kFileNotFound : kInvalidFilename);
   }

@@ -40,9 +40,11 @@ class FileError : public std::runtime_error {
   int code_;
 };
 
-// The file error for a failed operation on path, by the system's error. A
-// missing file gives 2 and a missing folder on the way 3; refused access, a
-// read-only file system or a folder where a file belongs 5; no space 101.
+// The file error for a failed operation on path, by the system's error: an
+// errno number (generic category), or on Windows also a system error code
+// (system category). A missing file gives 2 and a missing folder on the way
+// 3; refused access, a file that another program holds without sharing it,
+// a read-only file system or a folder where a file belongs 5; no space 101.
 FileError MakeFileError(std::error_code error, const std::filesystem::path& path);
 
 // The same, for the error number that the C library left in errno.

@@ -1,28 +1,132 @@
 // What the operating systems do differently with files, kept in one place:
-// opening a file by its native name, flushing it to the disk, and asking
-// whether this process may write a file.
+// opening a file for reading by its native name, an open file with the few
+// operations that the safe writer needs, the file that a name reaches, a
+// temporary file that no failed or interrupted save leaves behind, and
+// putting a finished file in the place of another.
+//
+// Errors come back as std::error_code: errno's numbers (generic category)
+// on POSIX systems, the system's error codes (GetLastError, system
+// category) on Windows. MakeFileError turns either into the program's file
+// error.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace zirvelon {
 
 // std::fopen with the path as the system spells it, so that a folder named
-// in any script can be opened (UTF-16 on Windows). mode as std::fopen's.
+// in any script can be opened (UTF-16 on Windows). For reading: mode is
+// "rb", a mode that every C runtime knows.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
-// Sends what the system holds of the open file to the disk. False, with
-// errno set, when that fails.
-bool SyncToDisk(std::FILE* file);
+// Whether an error says only that the system does not allow a file to be
+// saved by a new file taking its place (a folder that takes no new file, a
+// name that may not be replaced, a mounted file, an owner or attribute that
+// a new file may not get), so that writing into the file itself may work.
+bool IsRefusal(std::error_code error);
 
-// Sends the folder's entries to the disk, so that a file renamed in it stays
-// renamed after a power cut. Windows keeps the entries with the file, so
-// there it does nothing. False, with errno set, when that fails.
-bool SyncFolder(const std::filesystem::path& folder);
+// An open file, closed with the object.
+class NativeFile {
+ public:
+  NativeFile() = default;
+  ~NativeFile();
+  NativeFile(const NativeFile&) = delete;
+  NativeFile& operator=(const NativeFile&) = delete;
 
-// Whether this process, with its effective user and groups, may write the
-// existing file at path. False, with errno set, when it may not.
-bool MayWrite(const std::filesystem::path& path);
+  bool IsOpen() const;
+  // The whole content, read from the start.
+  std::error_code ReadAll(std::string& bytes);
+  // Sets room aside on the disk for a content of size bytes, leaving the
+  // content as it is. Where the file system cannot set room aside, nothing
+  // happens; a disk without the room fails.
+  std::error_code Reserve(std::uint64_t size);
+  // Writes bytes from the start and cuts the file to their length.
+  std::error_code Overwrite(std::string_view bytes);
+  // Sends what the system holds of the file to the disk.
+  std::error_code Sync();
+  std::error_code Close();
+
+ private:
+  friend std::error_code OpenForRewrite(const std::filesystem::path& file, NativeFile& opened);
+  friend class TemporaryFile;
+#ifdef _WIN32
+  void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));  // INVALID_HANDLE_VALUE
+#else
+  int descriptor_ = -1;
+#endif
+};
+
+// The file that a name reaches. The system follows symbolic links, under
+// its own rules (such as Linux's fs.protected_symlinks); a link to a name
+// that does not exist yet gets its file made empty there, under the same
+// rules, and madeEmpty says so.
+struct SaveTarget {
+  std::filesystem::path file;
+  bool exists = false;
+  bool madeEmpty = false;
+};
+std::error_code FindSaveTarget(const std::filesystem::path& name, SaveTarget& target);
+
+// Whether this process may write the existing file: its effective user and
+// groups, and on Windows no other program holding the file open without
+// sharing it for writing.
+std::error_code CheckMayWrite(const std::filesystem::path& file);
+
+// Whether a new file taking the place of this one would lose what the file
+// is: other hard links to it, or an owner that this process cannot give a
+// new file.
+bool KeepsOnlyInPlace(const std::filesystem::path& file);
+
+// The existing file, opened to be read and written in place; other programs
+// may read it meanwhile, on Windows not write it.
+std::error_code OpenForRewrite(const std::filesystem::path& file, NativeFile& opened);
+
+// A new file in the folder of the file that it is to replace or become,
+// removed again unless it has been put in place, also when the process is
+// ended by SIGINT, SIGTERM or SIGHUP, or on Windows by the closing of its
+// console or the user's logging off. Where the file system has files
+// without a name (Linux's O_TMPFILE), it gets its name only when it is put
+// in place. Others may read it but not write it.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  ~TemporaryFile() { Discard(); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Creates it beside file; replacing: like the existing file, with its
+  // owner, group, mode and extended attributes (access control lists
+  // among them) where the system keeps these with the name. nextName gives
+  // names until one is free; named: a name from the start.
+  std::error_code Create(const std::filesystem::path& file, bool replacing,
+                         const std::function<std::string()>& nextName, bool named);
+  NativeFile& File() { return file_; }
+  // The name it has, or will have on its way into place.
+  const std::filesystem::path& Name() const { return name_; }
+  // Closes it and gives it file's name, replacing the file if replacing.
+  std::error_code PutInPlace(const std::filesystem::path& file, bool replacing,
+                             const std::function<std::string()>& nextName);
+  // Closes and removes it now.
+  void Discard();
+
+ private:
+  NativeFile file_;
+  std::filesystem::path name_;
+  bool named_ = false;  // under name_ on the disk
+};
+
+// Sends the folder's entries to the disk, so that a file renamed in it
+// stays renamed after a power cut. Windows keeps the entries with the file,
+// so there it does nothing.
+std::error_code SyncFolder(const std::filesystem::path& folder);
+
+// Whether this process may create files in the folder.
+bool MayCreateFilesIn(const std::filesystem::path& folder);
 
 }  // namespace zirvelon

@@ -21,12 +21,22 @@ namespace zirvelon::ui {
 void ShowError(QWidget* parent, const QString& message);
 
 // A resizable save-file dialog with the given name filter, shown without its
-// pattern part ("HTML file *.html (*.html)" shows as "HTML file *.html"). It
-// adds no extension and asks nothing about existing files: the caller decides
-// the final name and asks. Nothing when cancelled.
-std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter);
+// pattern part ("HTML file *.html (*.html)" shows as "HTML file *.html"),
+// opened in the folder start, or in start's folder with its name filled in
+// when start is no folder. It adds no extension, not even on Windows, where
+// it is the system's own dialog with its own title, and asks nothing about
+// existing files: the caller decides the final name and asks. Nothing when
+// cancelled.
+std::optional<QString> GetSaveFileName(QWidget* parent, const QString& filter, const QString& start = QString());
 
-// Asks whether an existing file may be replaced.
+// Where a first save dialog opens: in the working folder, unless that is the
+// program's own folder (as when the program was started from a menu
+// shortcut) or a folder in which the user may not create files; then in the
+// user's Documents folder, or the home folder where there is none.
+QString FirstSaveFolder();
+
+// Asks whether an existing file may be replaced, showing its path with the
+// system's separators.
 bool ConfirmOverwrite(QWidget* parent, const QString& path);
 
 // Asks the desktop to open a web address; the outcome is not reported.
@@ -45,7 +55,8 @@ struct DialogScript {
   // What was asked or shown.
   QStringList errors;              // error box texts, full stop included
   QStringList saveFilters;         // filter of each save dialog
-  QStringList overwriteQuestions;  // path of each question
+  QStringList saveStarts;          // where each save dialog opened
+  QStringList overwriteQuestions;  // path of each question, as shown
   QList<QUrl> openedUrls;
 };
 

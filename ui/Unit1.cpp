@@ -223,13 +223,21 @@ void TForm1::Button3Click() {
   // The box has no display lines to save exactly when it holds no text: its
   // one empty line is the last one, which does not count.
   if (Memo1->document()->isEmpty()) return;
-  const std::optional<QString> chosen = GetSaveFileName(this, QStringLiteral("HTML file *.html (*.html)"));
-  if (!chosen) return;
-  const QString fileName = WithReportExtension(*chosen);
-  // The dialog asks nothing, so that the question concerns the name that is
-  // really written, extension included.
-  if (QFileInfo(fileName).isFile() && !ConfirmOverwrite(this, fileName)) return;
-  WriteReport(fileName);
+  QString start = lastSaveFolder_.isEmpty() ? FirstSaveFolder() : lastSaveFolder_;
+  for (;;) {
+    const std::optional<QString> chosen = GetSaveFileName(this, QStringLiteral("HTML file *.html (*.html)"), start);
+    if (!chosen) return;
+    const QString fileName = WithReportExtension(*chosen);
+    // The dialog asks nothing, so that the question concerns the name that
+    // is really written, extension included. "No" opens the dialog again on
+    // the name that was chosen.
+    if (!QFileInfo(fileName).isFile() || ConfirmOverwrite(this, fileName)) {
+      WriteReport(fileName);
+      lastSaveFolder_ = QFileInfo(fileName).absolutePath();
+      return;
+    }
+    start = *chosen;
+  }
 }
 
 void TForm1::WriteReport(const QString& FileName) {

@@ -38,7 +38,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void FirstNameChange();  // a change of FirstName enables Result
   void Button2Click();     // Result
   void Button1Click();     // Clear
-  void Button3Click();     // Save as
+  void Button3Click();     // Save as: the dialog, the extension rule, the overwrite question
 
   // Writes the HTML report of the reading to FileName: the fields and the
   // picker as they stand now, today's date and the time, and the lines of
@@ -61,6 +61,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   PersonalData PersonalDataInFields() const;
   void SetFonts();
   void CentreOnDesktop();
+
+  // The folder of this run's last save, where the next save dialog opens.
+  QString lastSaveFolder_;
 };
 
 }  // namespace zirvelon::ui

@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zirvelon {
 namespace {
 
@@ -50,6 +54,30 @@ TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
   for (auto [errnum, message] : cases) EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), message) << errnum;
   EXPECT_STREQ(FileErrorFromErrno(ENOENT, "/no/such/folder/shifr.dat").what(), "Invalid filename");
 }
+
+#ifdef _WIN32
+TEST(FileError, WindowsErrorsMapToTheProgramsNumbers) {
+  const std::pair<DWORD, const char*> cases[] = {
+      {ERROR_FILE_NOT_FOUND, "File not found"},
+      {ERROR_PATH_NOT_FOUND, "Invalid filename"},
+      {ERROR_INVALID_NAME, "Invalid filename"},
+      {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+      {ERROR_ACCESS_DENIED, "File access denied"},
+      {ERROR_SHARING_VIOLATION, "File access denied"},
+      {ERROR_LOCK_VIOLATION, "File access denied"},
+      {ERROR_WRITE_PROTECT, "File access denied"},
+      {ERROR_DISK_FULL, "Disk full"},
+      {ERROR_HANDLE_DISK_FULL, "Disk full"},
+      {ERROR_NOT_READY, "I/O error 21"},
+      {ERROR_UNABLE_TO_REMOVE_REPLACED, "I/O error 1175"},
+  };
+  for (auto [code, message] : cases) {
+    EXPECT_EQ(MakeFileError(std::error_code(static_cast<int>(code), std::system_category()), "report.html").what(),
+              std::string(message))
+        << code;
+  }
+}
+#endif
 
 TEST(ErrorBoxText, AddsAFullStopAfterALetterOrDigit) {
   const std::pair<const char*, const char*> cases[] = {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <random>
 #else
 #include <grp.h>
@@ -24,6 +26,7 @@
 #ifdef __linux__
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/xattr.h>
 #endif
 
 #include "files/FileError.h"
@@ -302,6 +305,373 @@ TEST_F(SafeFile, OnlyWhatTheUserMayWriteIsWritten) {
       EXPECT_EQ(info.st_uid, 0u) << c.title << ": the file keeps its owner";
       EXPECT_EQ(ReadFile(target), c.written ? kReport : kEarlier) << c.title;
     }
+  }
+}
+#endif
+
+#ifdef __linux__
+// fs.protected_symlinks set to 1 while it lives, and put back afterwards:
+// the system's rule against following a link that another user planted in
+// a folder that everyone may write in. The setting is the whole machine's.
+class ProtectedSymlinks {
+ public:
+  ProtectedSymlinks() {
+    earlier_ = ReadFile(kSetting).substr(0, 1);
+    if (earlier_ != "1") std::ofstream(kSetting) << "1\n";
+  }
+  ~ProtectedSymlinks() {
+    if (!earlier_.empty() && earlier_ != "1") std::ofstream(kSetting) << earlier_ << '\n';
+  }
+  bool On() const { return ReadFile(kSetting).substr(0, 1) == "1"; }
+
+ private:
+  static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+  std::string earlier_;
+};
+
+constexpr uid_t kNobody = 65534;  // and its group, nogroup
+
+void MountSmallDisk(const fs::path& where, const char* size) {
+  fs::create_directory(where);
+  if (mount("tmpfs", where.c_str(), "tmpfs", 0, size) != 0) throw std::runtime_error("no tmpfs");
+}
+
+// Fills the disk that holds folder to its last byte, then frees room bytes.
+void FillDisk(const fs::path& folder, off_t room) {
+  const fs::path filler = folder / "filler";
+  std::FILE* file = std::fopen(filler.c_str(), "wb");
+  const std::string block(512, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+  }
+  std::fclose(file);
+  if (room > 0) fs::resize_file(filler, std::max<off_t>(0, static_cast<off_t>(fs::file_size(filler)) - room));
+}
+
+void GiveToNobody(const fs::path& path) {
+  if (lchown(path.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("lchown " + path.string());
+}
+
+std::string XattrOf(const fs::path& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+  return size < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// An access control list as the system keeps it: the owner may read and
+// write, the user nobody read, the group and the mask read, others nothing.
+std::string SomeAccessControlList() {
+  std::string list;
+  auto add32 = [&](std::uint32_t v) { list.append(reinterpret_cast<const char*>(&v), 4); };
+  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    list.append(reinterpret_cast<const char*>(&tag), 2);
+    list.append(reinterpret_cast<const char*>(&perm), 2);
+    add32(id);
+  };
+  add32(2);                    // version
+  entry(0x01, 6, 0xFFFFFFFF);  // owner
+  entry(0x02, 4, kNobody);     // the user nobody
+  entry(0x04, 4, 0xFFFFFFFF);  // the group
+  entry(0x10, 4, 0xFFFFFFFF);  // the mask
+  entry(0x20, 0, 0xFFFFFFFF);  // others
+  return list;
+}
+
+std::string Expect(bool holds, const std::string& what) { return holds ? std::string() : what; }
+
+// What a save keeps on Linux and what it never loses, one row each. Each row
+// runs in a child process of its own with a private mount namespace, so that
+// its mounts go with the child whatever happens; its files are made there as
+// root, its save runs in a grandchild, as nobody where the row says so.
+TEST_F(SafeFile, KeepsTheEarlierFileAndWhatItIsOnLinux) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: other owners, mounts and fs.protected_symlinks";
+  constexpr int kKilled = 128 + SIGTERM, kHungUp = 128 + SIGHUP;
+  const ProtectedSymlinks protectedSymlinks;
+  fs::permissions(folder_, fs::perms(0755));  // nobody may enter
+  const std::string big(32 * 1024, 'n');
+  struct Row {
+    const char* title;
+    bool asNobody;
+    std::function<fs::path(const fs::path& folder)> prepare;  // returns the target
+    std::string bytes;
+    std::function<void()> beforeSave;  // in the saving process
+    int outcome;                       // the file error's code, 0, or 128 + the signal that ended the save
+    std::function<std::string(const fs::path& folder)> check;  // what does not hold, if anything
+  };
+  const Row rows[] = {
+      {"a full disk while the file is written in place (its folder takes no new file): the earlier bytes stay",
+       true,
+       [](const fs::path& folder) {
+         MountSmallDisk(folder / "disk", "size=64k,mode=0755");
+         PutFile(folder / "disk" / "report.html", kEarlier);
+         GiveToNobody(folder / "disk" / "report.html");
+         FillDisk(folder / "disk", 0);
+         return folder / "disk" / "report.html";
+       },
+       std::string(16 * 1024, 'n'),
+       {},
+       101,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "disk" / "report.html") == kEarlier, "the earlier bytes are gone") +
+                Expect(NamesIn(folder / "disk") == std::set<std::string>{"filler", "report.html"},
+                       "other files in the folder");
+       }},
+      {"a write in place that fails part way: the earlier bytes come back", true,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", std::string(1000, 'e'));
+         GiveToNobody(folder / "report.html");
+         return folder / "report.html";
+       },
+       std::string(64 * 1024, 'n'),
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{4096, 4096};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       101,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "report.html") == std::string(1000, 'e'), "the earlier bytes are gone");
+       }},
+      {"another owner's file that everyone may write, in a sticky folder with room for one copy only",
+       true,
+       [](const fs::path& folder) {
+         MountSmallDisk(folder / "disk", "size=64k,mode=1777");
+         PutFile(folder / "disk" / "report.html", std::string(8 * 1024, 'e'));
+         fs::permissions(folder / "disk" / "report.html", fs::perms(0666));
+         FillDisk(folder / "disk", 40 * 1024);
+         return folder / "disk" / "report.html";
+       },
+       big,
+       {},
+       0,
+       [&big](const fs::path& folder) {
+         struct stat info {};
+         stat((folder / "disk" / "report.html").c_str(), &info);
+         return Expect(ReadFile(folder / "disk" / "report.html") == big, "not written") +
+                Expect(info.st_uid == 0, "another owner") +
+                Expect(NamesIn(folder / "disk") == std::set<std::string>{"filler", "report.html"}, "other files");
+       }},
+      {"root saving over another user's file: owner, group and mode stay",
+       false,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         GiveToNobody(folder / "report.html");
+         fs::permissions(folder / "report.html", fs::perms(0640));
+         return folder / "report.html";
+       },
+       kReport,
+       {},
+       0,
+       [](const fs::path& folder) {
+         struct stat info {};
+         stat((folder / "report.html").c_str(), &info);
+         return Expect(ReadFile(folder / "report.html") == kReport, "not written") +
+                Expect(info.st_uid == kNobody && info.st_gid == kNobody, "owner or group changed") +
+                Expect((info.st_mode & 07777) == 0640, "mode changed");
+       }},
+      {"an extended attribute and an access control list stay",
+       true,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         GiveToNobody(folder / "report.html");
+         GiveToNobody(folder);
+         const std::string list = SomeAccessControlList();
+         if (setxattr((folder / "report.html").c_str(), "user.zirvelon", "kept", 4, 0) != 0 ||
+             setxattr((folder / "report.html").c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+           throw std::runtime_error("no extended attributes here");
+         }
+         return folder / "report.html";
+       },
+       kReport,
+       {},
+       0,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "report.html") == kReport, "not written") +
+                Expect(XattrOf(folder / "report.html", "user.zirvelon") == "kept", "the attribute is lost") +
+                Expect(XattrOf(folder / "report.html", "system.posix_acl_access") == SomeAccessControlList(),
+                       "the access control list is lost");
+       }},
+      {"a hard link stays",
+       true,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         fs::create_hard_link(folder / "report.html", folder / "second.html");
+         GiveToNobody(folder / "report.html");
+         GiveToNobody(folder);
+         return folder / "report.html";
+       },
+       kReport,
+       {},
+       0,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "second.html") == kReport, "the other link holds the earlier report") +
+                Expect(fs::hard_link_count(folder / "report.html") == 2, "the link is broken") +
+                Expect(NamesIn(folder) == std::set<std::string>{"report.html", "second.html"}, "other files");
+       }},
+      {"a bind-mounted file",
+       true,
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "elsewhere");
+         PutFile(folder / "elsewhere" / "source.html", kEarlier);
+         PutFile(folder / "report.html", "mount point\\n");
+         for (const char* name : {"elsewhere/source.html", "elsewhere", "report.html", ""}) GiveToNobody(folder / name);
+         if (mount((folder / "elsewhere" / "source.html").c_str(), (folder / "report.html").c_str(), nullptr, MS_BIND,
+                   nullptr) != 0) {
+           throw std::runtime_error("no bind mount");
+         }
+         return folder / "report.html";
+       },
+       kReport,
+       {},
+       0,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "elsewhere" / "source.html") == kReport, "the mounted file is not written") +
+                Expect(NamesIn(folder) == std::set<std::string>{"elsewhere", "report.html"}, "other files");
+       }},
+      {"a link that another user planted in a sticky folder: refused under fs.protected_symlinks",
+       false,
+       [&protectedSymlinks](const fs::path& folder) {
+         if (!protectedSymlinks.On()) throw std::runtime_error("fs.protected_symlinks cannot be set");
+         fs::create_directory(folder / "private");
+         PutFile(folder / "private" / "victim", kEarlier);
+         fs::permissions(folder, fs::perms(01777));
+         fs::create_symlink(folder / "private" / "victim", folder / "report.html");
+         GiveToNobody(folder / "report.html");
+         return folder / "report.html";
+       },
+       kReport,
+       {},
+       5,
+       [](const fs::path& folder) {
+         return Expect(ReadFile(folder / "private" / "victim") == kEarlier, "written through the link") +
+                Expect(fs::is_symlink(folder / "report.html"), "the link is gone");
+       }},
+      {"a save ended by SIGTERM: no temporary file stays", true,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         GiveToNobody(folder / "report.html");
+         GiveToNobody(folder);
+         return folder / "report.html";
+       },
+       kReport, [] { ObserveDiskFlushes([](const fs::path&) { raise(SIGTERM); }); }, kKilled,
+       [](const fs::path& folder) {
+         return Expect(NamesIn(folder) == std::set<std::string>{"report.html"}, "a temporary file stays") +
+                Expect(ReadFile(folder / "report.html") == kEarlier, "the earlier bytes are gone");
+       }},
+      {"a save ended by SIGHUP with a named temporary file: it goes too", true,
+       [](const fs::path& folder) {
+         PutFile(folder / "report.html", kEarlier);
+         GiveToNobody(folder / "report.html");
+         GiveToNobody(folder);
+         return folder / "report.html";
+       },
+       kReport,
+       [] {
+         UseTemporaryNames([] { return std::string(".zirvelon-named.tmp"); });
+         ObserveDiskFlushes([](const fs::path& path) {
+           if (fs::exists(path)) raise(SIGHUP);  // the temporary file is on the disk under its name
+         });
+       },
+       kHungUp,
+       [](const fs::path& folder) {
+         return Expect(NamesIn(folder) == std::set<std::string>{"report.html"}, "a temporary file stays") +
+                Expect(ReadFile(folder / "report.html") == kEarlier, "the earlier bytes are gone");
+       }},
+  };
+  enum { kHolds = 0, kFails = 1, kCannotPrepare = 2 };
+  int index = 0;
+  for (const Row& row : rows) {
+    const fs::path folder = folder_ / std::to_string(++index);
+    fs::create_directory(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      fs::path target;
+      try {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+          throw std::runtime_error("no mount namespace");
+        }
+        target = row.prepare(folder);
+      } catch (const std::exception& reason) {
+        std::fprintf(stderr, "%s: skipped: %s\n", row.title, reason.what());
+        _exit(kCannotPrepare);
+      }
+      const pid_t saver = fork();
+      if (saver == 0) {
+        if (row.asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
+        if (row.beforeSave) row.beforeSave();
+        _exit(SaveAndTellCode(target, row.bytes));
+      }
+      int status = 0;
+      waitpid(saver, &status, 0);
+      const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+      std::string problem = Expect(outcome == row.outcome, "the save gave " + std::to_string(outcome) + " instead of " +
+                                                               std::to_string(row.outcome) + "; ");
+      problem += row.check(folder);
+      if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", row.title, problem.c_str());
+      _exit(problem.empty() ? kHolds : kFails);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << row.title;
+    if (WEXITSTATUS(status) == kCannotPrepare) continue;
+    EXPECT_EQ(WEXITSTATUS(status), kHolds) << row.title;
+  }
+}
+#endif
+
+// A name that another file already has is not taken: the next one is.
+TEST_F(SafeFile, TakesAFreeTemporaryName) {
+  const fs::path target = folder_ / "report.html";
+  PutFile(target, kEarlier);
+  PutFile(folder_ / ".zirvelon-taken.tmp", "someone's\r\n");
+  int asked = 0;
+  UseTemporaryNames(
+      [&asked] { return ++asked <= 2 ? std::string(".zirvelon-taken.tmp") : std::string(".zirvelon-free.tmp"); });
+  const int code = SaveAndTellCode(target, kReport);
+  UseTemporaryNames({});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFile(target), kReport);
+  EXPECT_EQ(ReadFile(folder_ / ".zirvelon-taken.tmp"), "someone's\r\n");
+  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{".zirvelon-taken.tmp", "report.html"}));
+}
+
+#ifdef _WIN32
+// What Windows keeps from other programs and of the earlier file, one row
+// each.
+TEST_F(SafeFile, KeepsTheEarlierFileAndWhatItIsOnWindows) {
+  const struct {
+    const char* title;
+    DWORD attributes;       // of the earlier file
+    DWORD heldWithSharing;  // another handle holds it open, sharing this; ~0: nobody holds it
+    int code;
+  } rows[] = {
+      {"held open by another program that lets others read only", FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ, 5},
+      {"held open by another program that lets nobody in", FILE_ATTRIBUTE_NORMAL, 0, 5},
+      {"held open by another program that lets others write", FILE_ATTRIBUTE_NORMAL,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0},
+      {"the read-only attribute", FILE_ATTRIBUTE_READONLY, ~0ul, 5},
+  };
+  int index = 0;
+  for (const auto& row : rows) {
+    const fs::path folder = folder_ / std::to_string(++index);
+    fs::create_directory(folder);
+    const fs::path target = folder / "report.html";
+    PutFile(target, kEarlier);
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), row.attributes));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (row.heldWithSharing != ~0ul) {
+      held = CreateFileW(target.c_str(), GENERIC_READ, row.heldWithSharing, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE) << row.title;
+    }
+    const int code = SaveAndTellCode(target, kReport);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(code, row.code) << row.title;
+    EXPECT_EQ(ReadFile(target), row.code == 0 ? kReport : kEarlier) << row.title;
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, row.attributes & FILE_ATTRIBUTE_READONLY)
+        << row.title;
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"report.html"}) << row.title;
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 #endif

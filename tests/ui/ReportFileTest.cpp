@@ -1,8 +1,14 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ui/Dialogs.h"
 #include "ui/ReportFile.h"
@@ -92,6 +98,51 @@ class ReportFileTest : public QObject {
       QCOMPARE(filters->itemText(0), QString("HTML file *.html"));
     });
     QCOMPARE(zirvelon::ui::GetSaveFileName(nullptr, "HTML file *.html (*.html)"), std::nullopt);
+    QVERIFY(seen);
+  }
+
+  // Opened on a folder, the dialog names a folder's type in Russian, as it
+  // does a file's, and shows the size, type and date columns whole; opened
+  // on a file's path, it opens in its folder with the name filled in.
+  void saveDialogShowsFoldersInRussianAndItsColumnsWhole() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Отчёты")));
+    QFile file(folder.filePath(QStringLiteral("отчет.html")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(15000, 'x'));
+    file.close();
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      const auto closeDialog = qScopeGuard([dialog] { dialog->reject(); });
+      QCOMPARE(QFileInfo(dialog->directory().path()), QFileInfo(folder.path()));
+      QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("отчет"));
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(view);
+      const QAbstractItemModel* model = view->model();
+      QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
+      // Every text of the three columns fits its column, once they are set.
+      const auto allFit = [&] {
+        for (int row = 0; row < 2; ++row) {
+          for (int column = 1; column < 4; ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            if (view->sizeHintForIndex(index).width() > view->columnWidth(column)) return false;
+          }
+        }
+        return true;
+      };
+      QTRY_VERIFY(allFit());
+      for (int row = 0; row < 2; ++row) {
+        const QModelIndex name = model->index(row, 0, view->rootIndex());
+        const QString type = model->index(row, 2, view->rootIndex()).data().toString();
+        if (name.data().toString() == QStringLiteral("Отчёты")) QCOMPARE(type, QStringLiteral("Папка"));
+      }
+      QVERIFY(view->header()->length() <= view->viewport()->width());
+    });
+    QCOMPARE(zirvelon::ui::GetSaveFileName(nullptr, "HTML file *.html (*.html)", folder.filePath("отчет")),
+             std::nullopt);
     QVERIFY(seen);
   }
 };

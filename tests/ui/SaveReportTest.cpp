@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -244,21 +245,59 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   }
 
   // The question concerns the name that is written, after ".html" was
-  // appended; "No" ends the save without a word.
+  // appended; "No" opens the dialog again on the name that was chosen, and
+  // cancelling it there ends the save without a word.
   void existingFileIsReplacedOnlyAfterYes() {
     Open();
     PutBytes(Path(QStringLiteral("отчет.html")), "earlier");
     EnterWorkedExample();
     SaveAs(Path(QStringLiteral("отчет")), {false});
     QCOMPARE(dialogs_->overwriteQuestions, QStringList{Path(QStringLiteral("отчет.html"))});
+    QCOMPARE(dialogs_->saveStarts, (QStringList{folder_->path(), Path(QStringLiteral("отчет"))}));
     QCOMPARE(ReadBytes(Path(QStringLiteral("отчет.html"))), QByteArray("earlier"));
     QVERIFY(dialogs_->errors.isEmpty());
     QCOMPARE(clockReadings_, 0);
 
-    SaveAs(Path(QStringLiteral("отчет")), {true});
+    // "No", then another name in the dialog that opened again.
+    dialogs_->nextSaveFileNames = {Path(QStringLiteral("отчет")), Path(QStringLiteral("другой"))};
+    dialogs_->nextOverwriteAnswers = {false};
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QCOMPARE(ReadBytes(Path(QStringLiteral("отчет.html"))), QByteArray("earlier"));
+    QVERIFY(ReadBytes(Path(QStringLiteral("другой.html"))).startsWith("<html>"));
     QCOMPARE(dialogs_->overwriteQuestions.size(), 2);
+    QFile::remove(Path(QStringLiteral("другой.html")));
+
+    SaveAs(Path(QStringLiteral("отчет")), {true});
+    QCOMPARE(dialogs_->overwriteQuestions.size(), 3);
     QVERIFY(ReadBytes(Path(QStringLiteral("отчет.html"))).startsWith("<html>"));
     QCOMPARE(FilesInFolder(), (QStringList{"shifr.dat", "отчет.html"}));
+  }
+
+  // The first dialog opens in the working folder, each later one where the
+  // last save went; a save that failed or was cancelled moves nothing.
+  void dialogOpensInTheFolderOfTheLastSave() {
+    Open();
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("dir.d")));
+    EnterWorkedExample();
+    SaveAs(std::nullopt);
+    SaveAs(Path(QStringLiteral("dir.d/first")));
+    SaveAs(Path(QStringLiteral("missing/second")));
+    SaveAs(Path(QStringLiteral("third")));
+    SaveAs(std::nullopt);
+    QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("Invalid filename.")});
+    QCOMPARE(dialogs_->saveStarts, (QStringList{folder_->path(), folder_->path(), Path(QStringLiteral("dir.d")),
+                                                Path(QStringLiteral("dir.d")), folder_->path()}));
+  }
+
+  // Started in its own folder, as from a menu shortcut, the program opens
+  // its first save dialog in the user's Documents folder, or at home.
+  void firstDialogAvoidsTheProgramsFolder() {
+    Open();
+    EnterWorkedExample();
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+    SaveAs(std::nullopt);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(dialogs_->saveStarts, QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath()});
   }
 
   // The header shows the fields as they are now, the listing the reading

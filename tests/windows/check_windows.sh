@@ -9,7 +9,10 @@
 #   - the installer installs silently, with its shortcut and its entry in
 #     the list of installed programs; the installed program, started through
 #     the shortcut, opens its window with the texts loaded (screenshots in
-#     <build>/screenshots/); the uninstaller removes it all.
+#     <build>/screenshots/); saved through the system's Save dialog, the
+#     report goes to the user's Documents folder under the name that the
+#     extension rule gives the typed one, and "Нет" to the overwrite question
+#     opens the dialog again; the uninstaller removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -258,8 +261,77 @@ import -window root "$shots/about-dialog.png"
 eval "$(geometry "$(windows_now | grep -vxF "$window" | head -n 1)")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
 wait_for 10 eval '! has_dialog' || fail "OK did not close the About dialog"
+
+step "saving through the system's Save dialog"
+# The first save of a program started from its shortcut, in its own folder,
+# goes to the user's Documents folder, which a fresh prefix links to the
+# Linux home folder: a folder of the prefix's own takes its place. Each name
+# is typed into the dialog as it stands; the extension rule alone decides
+# the file's name, and Windows drops a name's last dot ("dot." is "dot").
+documents=$(unix_path 'C:\users\'"$(id -un)"'\Documents')
+[ -n "$documents" ] || fail "no Documents folder in the prefix"
+rm -f "$documents"
+mkdir -p "$documents"
+save_dialog() { xdotool search --onlyvisible --name '^Сохранить как$' 2>/dev/null | head -n 1; }
+has_save_dialog() { [ -n "$(save_dialog)" ]; }
+has_question() { [ -n "$(error_boxes)" ]; }
+setxkbmap -display "$DISPLAY" ru
+xdotool mousemove $((main_x + 67)) $((main_y + 35)) click 1  # FirstName
+xdotool type --delay 50 'Иван'
+xdotool mousemove $((main_x + 128)) $((main_y + 279)) click 1  # Result
+sleep 1
+setxkbmap -display "$DISPLAY" us
+for typed in plain report.txt UP.HTML dot.; do
+  xdotool mousemove $((main_x + 364)) $((main_y + 377)) click 1  # Save as
+  wait_for 10 has_save_dialog || {
+    import -window root "$shots/no-save-dialog.png"
+    fail "Save as opened no dialog titled \"Сохранить как\" (screen in $shots/no-save-dialog.png)"
+  }
+  [ "$typed" != plain ] || import -window root "$shots/save-dialog.png"
+  xdotool type --delay 50 "$typed"
+  xdotool key Return
+  wait_for 10 eval '! has_save_dialog' || fail "the Save dialog stayed open after $typed"
+done
+# The file is written once the dialog has closed.
+saved() { (cd "$documents" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+saved_all() { [ "$(saved)" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)" ]; }
+wait_for 10 saved_all || fail "Documents holds, after saving:
+$(saved)"
+for file in UP.HTML dot plain.html report.txt; do
+  head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
+done
+[ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\nuninstall.exe\n' "$files" | wc -l)" ] ||
+  fail "saving wrote into the program's folder"
+# The same name again: the question, and "Нет" (Escape) opens the dialog
+# again, which Escape then cancels; the earlier report stays.
+cp "$documents/plain.html" "$work/plain.html"
+xdotool mousemove $((main_x + 364)) $((main_y + 377)) click 1
+wait_for 10 has_save_dialog || fail "the second Save dialog did not open"
+xdotool type --delay 50 plain
+xdotool key Return
+wait_for 10 has_question || fail "no question before replacing plain.html"
+import -window root "$shots/overwrite-question.png"
+xdotool key Escape
+wait_for 10 has_save_dialog || fail "\"Нет\" did not open the Save dialog again"
+xdotool key Escape
+wait_for 10 eval '! has_save_dialog && ! has_question' || fail "the Save dialog did not close on Escape"
+cmp -s "$documents/plain.html" "$work/plain.html" || fail "plain.html changed after \"Нет\""
+# The main window active again for the menu below, its menu bar out of the
+# keyboard mode that a lone Alt of the typing may have put it in.
+sleep 1
+xdotool key Escape
+sleep 0.5
+
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
-program_runs() { pgrep -f 'Zirvelon.zirvelon[.]exe' >/dev/null; }
+# Only a program of this run's own prefix: others may run Zirvelon under Wine
+# on the same machine.
+program_runs() {
+  local pid
+  for pid in $(pgrep -f 'Zirvelon.zirvelon[.]exe'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
 step "screenshots in $shots"
 
