@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -98,7 +99,15 @@ class FieldText : public QValidator {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitResources();
+  // The controls lay out their texts as they are made, and a line edit does
+  // so in the application's font before it takes its own. With the window
+  // font as the application's while the form is built, they lay them out in
+  // the window font, and no other font is loaded.
+  const QFont applicationFont = QApplication::font();
+  QApplication::setFont(WindowFont(10));
+  setFont(WindowFont(10));
   setupUi(this);
+  QApplication::setFont(applicationFont);
   setWindowIcon(ApplicationIcon());
   // A fixed frame with the system menu, close and minimise, no maximise
   // (on Windows a frame without a sizing border).
@@ -134,7 +143,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TForm1::SetFonts() {
-  setFont(WindowFont(10));
   Memo1->setFont(WindowFont(11));
   SpeedButton1->setFont(WindowFont(16, true));
   // Labels fit their text; the fields take the height that their font needs.

@@ -9,7 +9,9 @@
 #   - the installer installs silently, with its shortcut and its entry in
 #     the list of installed programs; the installed program, started through
 #     the shortcut, opens its window with the texts loaded (screenshots in
-#     <build>/screenshots/); the uninstaller removes it all.
+#     <build>/screenshots/); while it runs, the installer and the uninstaller
+#     give up with an exit code that says so and change nothing; once it has
+#     ended, the uninstaller removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -258,8 +260,42 @@ import -window root "$shots/about-dialog.png"
 eval "$(geometry "$(windows_now | grep -vxF "$window" | head -n 1)")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
 wait_for 10 eval '! has_dialog' || fail "OK did not close the About dialog"
+
+step "the installer and the uninstaller, /S, while the program runs"
+# The program's processes in this run's Wine prefix, never those of another.
+program_runs() {
+  local pid
+  for pid in $(pgrep -f 'Zirvelon.zirvelon[.]exe'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+program_runs || fail "the program started through its shortcut does not run"
+installed_state() {
+  (cd "$installed" && find . | LC_ALL=C sort)
+  "$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r'
+  ls -l "$shortcut"
+}
+before=$(installed_state)
+touch "$work/before-setup"
+sleep 1  # so that a change of any file would leave a newer change time
+code=0
+"$wine" "$build/$package.exe" /S || code=$?
+[ "$code" = 2 ] || fail "the installer over the running program ended with $code, not 2"
+# In its own folder (_?=, the folder's short name: the uninstaller takes the
+# option only unquoted) the uninstaller runs without a copy of itself, so
+# that its exit code comes back.
+short_installed=$("$wine" winepath -s "$(windows_path "$installed")" 2>/dev/null | tr -d '\r')
+case $short_installed in *" "* | "") fail "no short name without blanks for $installed: \"$short_installed\"" ;; esac
+code=0
+"$wine" "$(windows_path "$installed/uninstall.exe")" /S "_?=$short_installed" || code=$?
+[ "$code" = 2 ] || fail "the uninstaller beside the running program ended with $code, not 2"
+[ "$(installed_state)" = "$before" ] || fail "the installed files, entry or shortcut changed: $(installed_state)"
+changed=$(find "$installed" "$shortcut" -cnewer "$work/before-setup")
+[ -z "$changed" ] || fail "files changed while the program ran: $changed"
+program_runs || fail "the program no longer runs"
+
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
-program_runs() { pgrep -f 'Zirvelon.zirvelon[.]exe' >/dev/null; }
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
 step "screenshots in $shots"
 
