@@ -1,13 +1,18 @@
-// Program start: the application object and its title, Qt's own texts in
-// Russian, the main window, the message loop until the main window closes.
+// Program start: the mark of a running program, the application object and
+// its title, Qt's own texts in Russian, the main window, the message loop
+// until the main window closes.
 #include <QApplication>
 
 #include "qt/QtTranslation.h"
+#include "qt/RunningMark.h"
 #include "resources/Product.h"
 #include "ui/Resources.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
+  // For the whole run, the installer and the uninstaller know that the
+  // program runs.
+  const zirvelon::qt::RunningMark running;
   QApplication application(argc, argv);
   // The title captions every message box. It is the application's name, not
   // its display name: Qt would append a display name to every window title.

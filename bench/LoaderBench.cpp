@@ -1,8 +1,11 @@
 // Loading "shifr.dat" beside only reading the same file into a buffer: a
-// file of ordinary 60-byte lines and a file of one single line, each 200 MB,
-// made at run time in a temporary folder and deleted afterwards. Throughput
-// comes from Google Benchmark (the files are in the page cache), peak memory
-// from a child process per case (getrusage's ru_maxrss).
+// file of ordinary 60-byte lines, the same lines behind all eight separators
+// and a file of one single line, each 200 MB, made at run time in a
+// temporary folder and deleted afterwards. Throughput comes from Google
+// Benchmark (the files are in the page cache), peak memory from a child
+// process per case: resident (getrusage's ru_maxrss) and address space
+// (VmPeak), which the entries' reserved room takes even where it stays
+// untouched, and which a limit of the address space (ulimit -v) counts.
 //   loader_bench [--smoke] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -45,6 +48,16 @@ void WriteLinesFile(const fs::path& path, std::uintmax_t size) {
   }
 }
 
+// The 60-byte lines of WriteLinesFile, all in entry 9: the eight separator
+// lines come first.
+void WriteSeparatorsFirstFile(const fs::path& path, std::uintmax_t size) {
+  std::string text = Utf8ToCp1251("Вы умеете привлечь к себе внимание и удержать его надолго. ");
+  text.resize(58, '.');
+  std::ofstream file(path, std::ios::binary);
+  for (int separator = 1; separator <= 8; ++separator) file << "@ " << separator + 1 << "\r\n";
+  for (std::uintmax_t line = 0; line < size / 60; ++line) file << text << "\r\n";
+}
+
 // One line without a line end: no LF, CR or "@" anywhere.
 void WriteOneLineFile(const fs::path& path, std::uintmax_t size) {
   const std::string text = Utf8ToCp1251("Вы умеете привлечь к себе внимание и удержать его надолго. ");
@@ -70,9 +83,24 @@ void Read(const fs::path& path) {
   benchmark::DoNotOptimize(buffer.get());
 }
 
-// Runs this program again to do one piece of work, and gives the child's peak
-// resident memory in bytes.
-std::uintmax_t PeakOfChild(const char* self, const char* work, const fs::path& path) {
+// The peak of a process's address space, in bytes (VmPeak of
+// /proc/self/status).
+std::uintmax_t AddressSpacePeak() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmPeak:")) return std::stoull(line.substr(7)) * 1024;  // in kB
+  }
+  return 0;
+}
+
+struct ChildPeaks {
+  double resident = 0;
+  double addressSpace = 0;
+};
+
+// Runs this program again to do one piece of work, and gives the child's
+// peaks; the child writes its address space peak to a file beside path.
+ChildPeaks PeaksOfChild(const char* self, const char* work, const fs::path& path) {
   const std::string file = path.string();
   std::vector<char*> args = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(work),
                              const_cast<char*>(file.c_str()), nullptr};
@@ -81,13 +109,17 @@ std::uintmax_t PeakOfChild(const char* self, const char* work, const fs::path& p
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024;  // ru_maxrss is in KiB
+  double addressSpace = 0;
+  std::ifstream(file + ".vmpeak") >> addressSpace;
+  return {static_cast<double>(usage.ru_maxrss) * 1024, addressSpace};  // ru_maxrss is in KiB
 }
 
 int RunChild(const std::string& work, const fs::path& path) {
   if (work == "load") Load(path);
   if (work == "read") Read(path);
-  return 0;  // "none": the program's own footprint
+  // "none": the program's own footprint
+  std::ofstream(path.string() + ".vmpeak") << AddressSpacePeak();
+  return 0;
 }
 
 }  // namespace
@@ -101,24 +133,26 @@ int main(int argc, char** argv) {
   const std::uintmax_t size = smoke ? 200'000 : 200'000'000;
   const TempFolder folder;
   const fs::path lines = folder.path / "lines" / "shifr.dat";
+  const fs::path separatorsFirst = folder.path / "separators-first" / "shifr.dat";
   const fs::path oneLine = folder.path / "one-line" / "shifr.dat";
-  fs::create_directories(lines.parent_path());
-  fs::create_directories(oneLine.parent_path());
+  for (const fs::path& path : {lines, separatorsFirst, oneLine}) fs::create_directories(path.parent_path());
   WriteLinesFile(lines, size);
+  WriteSeparatorsFirstFile(separatorsFirst, size);
   WriteOneLineFile(oneLine, size);
 
   // Peak memory first: the children start as copies of this process, whose
   // own peak must still be small then.
   struct Peak {
     const char* name;
-    double file, load, read;
+    double file;
+    ChildPeaks load, read;
   };
-  const double alone = static_cast<double>(PeakOfChild(argv[0], "none", lines));
+  const ChildPeaks alone = PeaksOfChild(argv[0], "none", lines);
   std::vector<Peak> peaks;
-  for (const auto& [name, path] : {std::pair{"lines", lines}, std::pair{"one line", oneLine}}) {
-    peaks.push_back({name, static_cast<double>(fs::file_size(path)),
-                     static_cast<double>(PeakOfChild(argv[0], "load", path)),
-                     static_cast<double>(PeakOfChild(argv[0], "read", path))});
+  for (const auto& [name, path] :
+       {std::pair{"lines", lines}, std::pair{"separators 1st", separatorsFirst}, std::pair{"one line", oneLine}}) {
+    peaks.push_back({name, static_cast<double>(fs::file_size(path)), PeaksOfChild(argv[0], "load", path),
+                     PeaksOfChild(argv[0], "read", path)});
   }
 
   const auto add = [smoke](const char* name, const fs::path& path, void (*work)(const fs::path&)) {
@@ -131,18 +165,35 @@ int main(int argc, char** argv) {
   };
   add("LoadLines", lines, Load);
   add("ReadLines", lines, Read);
+  add("LoadSeparatorsFirst", separatorsFirst, Load);
+  add("ReadSeparatorsFirst", separatorsFirst, Read);
   add("LoadOneLine", oneLine, Load);
   add("ReadOneLine", oneLine, Read);
   const auto throughputs = RunBenchmarks(argc, argv, smoke);
   if (!throughputs) return 2;
-  PrintComparisons(*throughputs, {{"LoadLines", "ReadLines", 0.5}, {"LoadOneLine", "ReadOneLine", 0.5}}, smoke);
+  PrintComparisons(*throughputs,
+                   {{"LoadLines", "ReadLines", 0.5},
+                    {"LoadSeparatorsFirst", "ReadSeparatorsFirst", 0.5},
+                    {"LoadOneLine", "ReadOneLine", 0.5}},
+                   smoke);
 
-  std::printf("\n%-12s %14s %14s %14s %14s %s\n", "peak memory", "file", "loading", "reading", "program alone",
+  std::printf("\n%-16s %11s %11s %11s %11s %s\n", "peak resident", "file", "loading", "reading", "alone",
               "loading / file (goal <= 1.20)");
   for (const Peak& peak : peaks) {
-    const double ratio = peak.load / peak.file;
-    std::printf("%-12s %11.1f MB %11.1f MB %11.1f MB %11.1f MB %.2f %s\n", peak.name, peak.file / 1e6, peak.load / 1e6,
-                peak.read / 1e6, alone / 1e6, ratio, Verdict(smoke, ratio <= 1.2).c_str());
+    const double ratio = peak.load.resident / peak.file;
+    std::printf("%-16s %8.1f MB %8.1f MB %8.1f MB %8.1f MB %.2f %s\n", peak.name, peak.file / 1e6,
+                peak.load.resident / 1e6, peak.read.resident / 1e6, alone.resident / 1e6, ratio,
+                Verdict(smoke, ratio <= 1.2).c_str());
+  }
+  // The address space beyond the program's own: what loading needs under a
+  // limit of the address space.
+  std::printf("\n%-16s %11s %11s %11s %11s %s\n", "peak addr. space", "file", "loading", "reading", "alone",
+              "(loading - alone) / file (goal <= 2.00)");
+  for (const Peak& peak : peaks) {
+    const double ratio = (peak.load.addressSpace - alone.addressSpace) / peak.file;
+    std::printf("%-16s %8.1f MB %8.1f MB %8.1f MB %8.1f MB %.2f %s\n", peak.name, peak.file / 1e6,
+                peak.load.addressSpace / 1e6, peak.read.addressSpace / 1e6, alone.addressSpace / 1e6, ratio,
+                Verdict(smoke, ratio <= 2.0).c_str());
   }
   return 0;
 }

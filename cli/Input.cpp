@@ -16,10 +16,10 @@ std::optional<unsigned> Digits(std::string_view text) {
 }
 
 // The day of the three digit runs, when each is one and it is a real day of
-// the years 1 to 9999.
+// the years 100 to 9999, those that the window's date picker takes.
 std::optional<Date> RealDay(std::string_view year, std::string_view month, std::string_view day) {
   const std::optional<unsigned> y = Digits(year), m = Digits(month), d = Digits(day);
-  if (!y || !m || !d || *y == 0) return std::nullopt;
+  if (!y || !m || !d || *y < 100) return std::nullopt;
   const Date date{std::chrono::year{static_cast<int>(*y)}, std::chrono::month{*m}, std::chrono::day{*d}};
   if (!date.ok()) return std::nullopt;
   return date;

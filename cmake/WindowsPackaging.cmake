@@ -125,6 +125,12 @@ set(package_folder ${CMAKE_BINARY_DIR}/package/${PROJECT_NAME})
 set(installer ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.exe)
 set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
 
+# The name of the mutex that a running Zirvelon holds (qt/RunningMark.cpp),
+# in Windows' global namespace; the installer and the uninstaller touch no
+# file while it exists.
+set(ZIRVELON_RUNNING_MUTEX "${PROJECT_NAME}.Running")
+target_compile_definitions(zirvelon_qtcore PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
+
 # The uninstaller removes exactly the files that the installer put there: the
 # list of the program folder, from the install rules above.
 set(ZIRVELON_NSIS_FOLDER ${package_folder})

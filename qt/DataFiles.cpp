@@ -11,9 +11,17 @@ QStringList InstalledDataFolders() {
 #ifdef _WIN32
   return {QDir::toNativeSeparators(QCoreApplication::applicationDirPath())};
 #else
+  // Only absolute paths count, as the XDG rule says. Qt leaves relative
+  // entries of XDG_DATA_DIRS out, but takes XDG_DATA_HOME as it stands,
+  // which would search a folder below the working folder; in its place
+  // counts the default, ~/.local/share.
+  QStringList bases = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  if (!bases.isEmpty() && QDir::isRelativePath(bases.front())) {
+    bases.front() = QDir::home().filePath(QStringLiteral(".local/share"));
+  }
   QStringList folders;
-  for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-    folders << QDir(base).filePath(QStringLiteral("zirvelon"));
+  for (const QString& base : bases) {
+    if (QDir::isAbsolutePath(base)) folders << QDir(base).filePath(QStringLiteral("zirvelon"));
   }
   folders.removeDuplicates();
   return folders;

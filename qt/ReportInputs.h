@@ -14,8 +14,7 @@ namespace zirvelon::qt {
 
 // The report of person's reading with its display lines: the four fields and
 // the birth date as entered, and the analysis date, the time and the
-// footer's year from the clock, read three times in that order (a save
-// across midnight shows the moment of each reading).
+// footer's year from one reading of the clock.
 ReportContent ReportInputs(const PersonalData& person, std::vector<std::string> lines, const RegionalSettings& regional,
                            const ClockReading& clock = Now);
 

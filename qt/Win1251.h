@@ -11,5 +11,7 @@ namespace zirvelon::qt {
 // Characters that Windows-1251 cannot hold become "?".
 std::string ToCp1251(const QString& text);
 QString FromCp1251(std::string_view bytes);
+// The text as Windows-1251 holds it: what ToCp1251 makes of it, read back.
+QString AsCp1251(const QString& text);
 
 }  // namespace zirvelon::qt

@@ -29,7 +29,9 @@ void NumberTextsReader::BeginLine(std::uint64_t position) {
   lineStart_ = text.size();
   // An entry grows by at most one byte for each byte left in the file, so
   // reserving that once spares the copies, and the doubled memory, of
-  // growing step by step through a huge text.
+  // growing step by step through a huge text. What an entry leaves unused is
+  // given back when the entry ends (Settle), so that the entries together
+  // never hold more than the file's size, wherever the separators stand.
   const std::uint64_t rest = sizeHint_ > position ? sizeHint_ - position : 0;
   if (text.capacity() - text.size() <= rest) text.reserve(text.size() + rest + 1);
   text += ' ';
@@ -43,7 +45,16 @@ void NumberTextsReader::DropPartialLine() {
 void NumberTextsReader::EndLine() {
   inLine_ = false;
   if (!separator_) return;
+  Settle();
   if (++entry_ > NumberTextTable::kCount) done_ = true;
+}
+
+// The current entry takes no more text: the room it reserved and left
+// unused goes back. The copy that this takes is never larger than the
+// file's bytes that the entry holds.
+void NumberTextsReader::Settle() {
+  std::string& text = table_.Entry(entry_);
+  if (text.capacity() - text.size() > kUnusedRoomKept) text.shrink_to_fit();
 }
 
 void NumberTextsReader::AppendText(std::string_view bytes) {
@@ -68,6 +79,7 @@ void NumberTextsReader::Feed(std::string_view bytes) {
   while (!bytes.empty() && !done_) {
     if (!inLine_) {
       if (bytes.front() == '\x1A') {
+        Settle();
         done_ = true;
         return;
       }

@@ -54,6 +54,10 @@ class NumberTextsReader {
   void BeginLine(std::uint64_t position);
   void EndLine();
   void AppendText(std::string_view bytes);
+  void Settle();
+
+  // Unused room of an entry that is not worth the copy of giving it back.
+  static constexpr std::size_t kUnusedRoomKept = 1 << 16;
 
   NumberTextTable& table_;
   std::uint64_t sizeHint_;

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -31,6 +32,7 @@
 namespace zirvelon::ui {
 namespace {
 
+using qt::AsCp1251;
 using qt::FromCp1251;
 using qt::ToCp1251;
 using qt::ToDate;
@@ -62,23 +64,33 @@ bool IsTab(const QEvent* event) {
          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// The four fields hold one line of what Windows-1251 can hold, as the
+// listing and the report will read it.
+//
 // A single-line field takes a pasted or dropped text up to its first line
 // break (CR or LF), as single-line fields of desktop systems do. Qt inserts
 // such a text whole and asks the field's validator afterwards, with the
 // caret just behind the inserted text; the fields hold no line break
 // otherwise, so the rest of the insertion runs from the first one to the
-// caret.
-class SingleLine : public QValidator {
+// caret. A character that Windows-1251 lacks then becomes in the field the
+// "?" that the listing would read in its place.
+class FieldText : public QValidator {
  public:
   using QValidator::QValidator;
 
   State validate(QString& input, int& pos) const override {
     const auto lineBreak =
         std::find_if(input.cbegin(), input.cend(), [](QChar ch) { return ch == u'\r' || ch == u'\n'; });
-    if (lineBreak == input.cend()) return Acceptable;
-    const auto start = static_cast<int>(lineBreak - input.cbegin());
-    input.remove(start, (pos > start ? pos : input.size()) - start);
-    pos = start;
+    if (lineBreak != input.cend()) {
+      const auto start = static_cast<int>(lineBreak - input.cbegin());
+      input.remove(start, (pos > start ? pos : input.size()) - start);
+      pos = start;
+    }
+    const QString held = AsCp1251(input);
+    if (held != input) {
+      pos = static_cast<int>(AsCp1251(input.left(pos)).size());
+      input = held;
+    }
     return Acceptable;
   }
 };
@@ -87,7 +99,15 @@ class SingleLine : public QValidator {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitResources();
+  // The controls lay out their texts as they are made, and a line edit does
+  // so in the application's font before it takes its own. With the window
+  // font as the application's while the form is built, they lay them out in
+  // the window font, and no other font is loaded.
+  const QFont applicationFont = QApplication::font();
+  QApplication::setFont(WindowFont(10));
+  setFont(WindowFont(10));
   setupUi(this);
+  QApplication::setFont(applicationFont);
   setWindowIcon(ApplicationIcon());
   // A fixed frame with the system menu, close and minimise, no maximise
   // (on Windows a frame without a sizing border).
@@ -107,7 +127,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
   for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) {
     field->installEventFilter(this);
-    field->setValidator(new SingleLine(field));
+    field->setValidator(new FieldText(field));
   }
   DateTimePicker1->installEventFilter(this);
   ConnectHandler(FirstName, &QLineEdit::textChanged, this, &TForm1::FirstNameChange);
@@ -123,7 +143,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TForm1::SetFonts() {
-  setFont(WindowFont(10));
   Memo1->setFont(WindowFont(11));
   SpeedButton1->setFont(WindowFont(16, true));
   // Labels fit their text; the fields take the height that their font needs.
@@ -163,17 +182,16 @@ void TForm1::LoadNumberTexts() {
 }
 
 void TForm1::FirstNameKeyPress(char32_t& Key) {
-  // The letter test of Windows-1251 where the character is in that set, and
-  // Unicode's beyond it.
   const std::optional<unsigned char> byte = UnicodeToCp1251(Key);
-  const bool letter = byte ? IsCharAlpha(*byte) : QChar::isLetter(Key);
-  if (letter && (Key < U'А' || Key > U'я')) Key = 0;
+  if (byte && IsCharAlpha(*byte) && (Key < U'А' || Key > U'я')) Key = 0;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const bool field = watched == FirstName || watched == SecondName || watched == Famelie || watched == Psevdo;
   if (field) {
-    for (char32_t key : TypedText(event).toUcs4()) {
+    // The filter sees each character as the field will hold it: one that
+    // Windows-1251 lacks as the "?" that it becomes.
+    for (char32_t key : AsCp1251(TypedText(event)).toUcs4()) {
       FirstNameKeyPress(key);
       if (key == 0) return true;  // discarded: the field never sees it
     }
@@ -190,6 +208,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::FirstNameChange() { SpeedButton1->setEnabled(true); }
 
 void TForm1::Button2Click() {
+  SettleDatePicker();
   Button3->setEnabled(true);
   Button1->setEnabled(true);
   Memo1->clear();
@@ -207,6 +226,15 @@ void TForm1::Button2Click() {
   cursor.movePosition(QTextCursor::Start);
   Memo1->setTextCursor(cursor);
   Memo1->ensureCursorVisible();
+}
+
+// The Result button never takes the focus, so the picker may still hold a
+// text being typed, such as a year of two digits out of four. It is settled
+// as on leaving the picker; a text that gives no date goes back to the last
+// full date. The picker then shows the date that the listing reads.
+void TForm1::SettleDatePicker() {
+  DateTimePicker1->interpretText();
+  DateTimePicker1->setDate(DateTimePicker1->date());
 }
 
 void TForm1::Button1Click() {

@@ -32,7 +32,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
   // The key filter of the four text fields, one rule for all: a typed letter
   // that is not one of А to я is discarded by setting Key to 0. Digits,
-  // blanks, punctuation and control keys such as Backspace pass.
+  // blanks, punctuation and control keys such as Backspace pass. Key is a
+  // character of Windows-1251: the window gives the filter a character that
+  // Windows-1251 lacks as the "?" that it becomes.
   static void FirstNameKeyPress(char32_t& Key);
 
   void FirstNameChange();  // a change of FirstName enables Result
@@ -59,6 +61,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
  private:
   // The four fields and the picker as they stand, in Windows-1251.
   PersonalData PersonalDataInFields() const;
+  void SettleDatePicker();
   void SetFonts();
   void CentreOnDesktop();
 

@@ -24,7 +24,7 @@ inline QFont WindowFont(int characterHeight, bool bold = false) {
 #else
   static const QString original = QStringLiteral("MS Sans Serif");
 #endif
-  static const bool present = QFontDatabase::hasFamily(original);
+  static const bool present = !QFontDatabase::styles(original).isEmpty();
   QFont font(present ? original : QStringLiteral("Liberation Sans"));
   font.setPixelSize(present ? characterHeight : characterHeight + 1);
   font.setBold(bold);

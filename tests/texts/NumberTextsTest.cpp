@@ -249,6 +249,54 @@ TEST_F(NumberTextsFile, TooBigForTheMemory) {
 #endif
 }
 
+// The entries together never hold more than the file's size, and loading
+// needs at most as much again, wherever the separators stand: the load runs
+// with the address space that the process has plus twice the file's size
+// and a few megabytes for the read buffer.
+TEST_F(NumberTextsFile, LoadsInTwiceItsSize) {
+#ifdef ZIRVELON_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  const std::string line = std::string(59, 'x') + "\n";
+  const std::uintmax_t lines = (std::uintmax_t{48} << 20) / line.size();
+  const std::string separators = "@\n@\n@\n@\n@\n@\n@\n@\n";
+  const struct {
+    const char* title;
+    std::string before, after;  // around the text lines
+    int entry;                  // the entry that takes them
+  } cases[] = {
+      {"separators first", separators, "", 9},
+      {"separators last", "", separators, 1},
+      {"separators first, then a Ctrl-Z", separators, "\x1A" + line, 9},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = folder_ / "big.dat";
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file << c.before;
+      for (std::uintmax_t n = 0; n < lines; ++n) file << line;
+      file << c.after;
+    }
+    const std::uintmax_t size = fs::file_size(path);
+    const auto loadInTwiceItsSize = [&] {
+      std::uintmax_t pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const std::uintmax_t used = pages * static_cast<std::uintmax_t>(::sysconf(_SC_PAGESIZE));
+      const rlimit limit{used + 2 * size + (std::uintmax_t{8} << 20), used + 2 * size + (std::uintmax_t{8} << 20)};
+      ::setrlimit(RLIMIT_AS, &limit);
+      NumberTextTable table;
+      try {
+        LoadNumberTextsFile(path, table);
+      } catch (const FileError&) {
+        std::exit(1);
+      }
+      std::exit(table.Entry(c.entry).size() == lines * line.size() ? 0 : 2);
+    };
+    EXPECT_EXIT(loadInTwiceItsSize(), ::testing::ExitedWithCode(0), "") << c.title;
+  }
+#endif
+}
+
 TEST_F(NumberTextsFile, TooManyOpenFiles) {
   const fs::path path = Write("shifr.dat", "A");
   // Only the load runs without free descriptors. The sanitizer build's type

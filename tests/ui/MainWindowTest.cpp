@@ -113,8 +113,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QTest::addColumn<QStringList>("errors");
     const QString own = u' ' + Interpretation(1);
     QTest::newRow("working folder") << true << false << own << QStringList();
-    QTest::newRow("installed data folder") << false << true << QStringLiteral(" Из установленной папки")
-                                           << QStringList();
+    QTest::newRow("installed data folder")
+        << false << true << QStringLiteral(" Из установленной папки") << QStringList();
     QTest::newRow("both") << true << true << own << QStringList();
     QTest::newRow("neither") << false << false << QString() << QStringList{QStringLiteral("File not found.")};
   }
@@ -157,35 +157,38 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     for (int n = 1; n <= 9; ++n) QVERIFY(NumberTexts.Entry(n).empty());
   }
 
+  // What a typed character leaves in the field: itself, nothing when the
+  // filter discards it, or "?" for a character that Windows-1251 lacks,
+  // which the filter sees as the "?" that it becomes.
   void keyFilter_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("passes");
-    QTest::newRow("capital А") << QStringLiteral("А") << true;
-    QTest::newRow("small я") << QStringLiteral("я") << true;
-    QTest::newRow("Latin a") << QStringLiteral("a") << false;
-    QTest::newRow("Latin Z") << QStringLiteral("Z") << false;
-    QTest::newRow("ё") << QStringLiteral("ё") << false;
-    QTest::newRow("Ё") << QStringLiteral("Ё") << false;
-    QTest::newRow("Ukrainian і") << QStringLiteral("і") << false;
-    QTest::newRow("digit") << QStringLiteral("7") << true;
-    QTest::newRow("blank") << QStringLiteral(" ") << true;
-    QTest::newRow("hyphen") << QStringLiteral("-") << true;
-    QTest::newRow("euro sign") << QStringLiteral("€") << true;
-    QTest::newRow("Greek letter, not in Windows-1251") << QStringLiteral("λ") << false;
-    QTest::newRow("German ß, not in Windows-1251") << QStringLiteral("ß") << false;
-    QTest::newRow("emoji, no letter") << QStringLiteral("😀") << true;
+    QTest::addColumn<QString>("held");
+    QTest::newRow("capital А") << QStringLiteral("А") << QStringLiteral("А");
+    QTest::newRow("small я") << QStringLiteral("я") << QStringLiteral("я");
+    QTest::newRow("Latin a") << QStringLiteral("a") << QString();
+    QTest::newRow("Latin Z") << QStringLiteral("Z") << QString();
+    QTest::newRow("ё") << QStringLiteral("ё") << QString();
+    QTest::newRow("Ё") << QStringLiteral("Ё") << QString();
+    QTest::newRow("Ukrainian і") << QStringLiteral("і") << QString();
+    QTest::newRow("digit") << QStringLiteral("7") << QStringLiteral("7");
+    QTest::newRow("blank") << QStringLiteral(" ") << QStringLiteral(" ");
+    QTest::newRow("hyphen") << QStringLiteral("-") << QStringLiteral("-");
+    QTest::newRow("euro sign") << QStringLiteral("€") << QStringLiteral("€");
+    QTest::newRow("Greek letter, not in Windows-1251") << QStringLiteral("λ") << QStringLiteral("?");
+    QTest::newRow("German ß, not in Windows-1251") << QStringLiteral("ß") << QStringLiteral("?");
+    QTest::newRow("emoji, not in Windows-1251") << QStringLiteral("😀") << QStringLiteral("?");
   }
 
   void keyFilter() {
     QFETCH(QString, typed);
-    QFETCH(bool, passes);
+    QFETCH(QString, held);
     Open();
     for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
       field->setText(QStringLiteral("ж"));
       QSignalSpy changes(field, &QLineEdit::textChanged);
       Type(field, typed);
-      QCOMPARE(field->text(), passes ? QStringLiteral("ж") + typed : QStringLiteral("ж"));
-      QCOMPARE(changes.count(), passes ? 1 : 0);
+      QCOMPARE(field->text(), QStringLiteral("ж") + held);
+      QCOMPARE(changes.count(), held.isEmpty() ? 0 : 1);
     }
   }
 
@@ -361,13 +364,84 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(form_->Memo1->document()->blockCount(), 21);
   }
 
-  // A character that Windows-1251 lacks reaches the listing as "?".
+  // A character that Windows-1251 lacks becomes "?" in the field as it is
+  // pasted, the caret behind the pasted text, so that the field shows what
+  // the listing and the report read.
+  void charactersOutsideWindows1251_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("emoji") << QStringLiteral("Ия😀") << QStringLiteral("Ия?");
+    QTest::newRow("Greek letter") << QStringLiteral("λx") << QStringLiteral("?x");
+    QTest::newRow("combining breve") << QStringLiteral("и\u0306ж") << QStringLiteral("и?ж");
+    QTest::newRow("all in Windows-1251") << QStringLiteral("Ёлка №1 €") << QStringLiteral("Ёлка №1 €");
+  }
   void charactersOutsideWindows1251() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, held);
     Open();
-    QApplication::clipboard()->setText(QStringLiteral("λx"));
-    QTest::keyClick(form_->FirstName, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(pasted);
+    for (QLineEdit* field : {form_->Famelie, form_->FirstName, form_->SecondName, form_->Psevdo}) {
+      field->setText(QStringLiteral("ж"));
+      field->setCursorPosition(0);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(field->text(), held + QStringLiteral("ж"));
+      QCOMPARE(field->cursorPosition(), held.size());
+    }
     ClickResult();
-    QCOMPARE(form_->Memo1->document()->firstBlock().text(), QStringLiteral("?x"));
+    const QStringList lines = form_->Memo1->toPlainText().split(u'\n');
+    QCOMPARE(lines.mid(0, 4), (QStringList{form_->Famelie->text(), form_->FirstName->text(), form_->SecondName->text(),
+                                           form_->Psevdo->text()}));
+  }
+
+  // Result settles a date that is still being typed in the picker, as
+  // leaving the picker would, so that the picker and the listing show one
+  // date; a text that makes no date goes back to the last full date.
+  void pickerSettlesItsTextOnResult_data() {
+    QTest::addColumn<QString>("typed");  // from the day on, the picker on 21.07.2005
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("whole date") << QStringLiteral("15031980") << QDate(1980, 3, 15);
+    QTest::newRow("half-typed year") << QStringLiteral("150319") << QDate(2005, 3, 15);
+    QTest::newRow("day and month only") << QStringLiteral("1503") << QDate(2005, 3, 15);
+    QTest::newRow("year 0000, no date") << QStringLiteral("01010001") << QDate(2005, 1, 1);
+    QTest::newRow("year 9999") << QStringLiteral("31129999") << QDate(9999, 12, 31);
+  }
+  void pickerSettlesItsTextOnResult() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    Open();
+    form_->Regional = zirvelon::qt::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
+    form_->DateTimePicker1->setDisplayFormat(form_->Regional.ShortDateFormat());
+    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
+    form_->FirstName->setText(QStringLiteral("ж"));
+    form_->FirstName->clear();
+    Show();
+    form_->Psevdo->setFocus();
+    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
+    QTest::keyClicks(form_->DateTimePicker1, typed);
+    ClickResult();
+    QCOMPARE(form_->DateTimePicker1->date(), date);
+    QCOMPARE(form_->DateTimePicker1->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
+  }
+
+  // The picker takes the years of zirvelon-cli, 100 to 9999; years below
+  // 1000 by the arrow keys or the calendar.
+  void pickerTakesTheYears100To9999() {
+    Open();
+    form_->FirstName->setText(QStringLiteral("ж"));
+    form_->FirstName->clear();
+    form_->DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(form_->DateTimePicker1->minimumDate(), QDate(100, 1, 1));
+    QCOMPARE(form_->DateTimePicker1->maximumDate(), QDate(9999, 12, 31));
+    form_->DateTimePicker1->setDate(QDate(1000, 1, 1));
+    Show();
+    form_->DateTimePicker1->setFocus();
+    form_->DateTimePicker1->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(form_->DateTimePicker1, Qt::Key_Down);
+    QCOMPARE(form_->DateTimePicker1->text(), QStringLiteral("01.01.0999"));
+    ClickResult();
+    QCOMPARE(form_->Memo1->toPlainText().section(u'\n', 0, 0), QStringLiteral("0999-01-01"));
   }
 
   void resultTwiceShowsOneListingFromItsFirstLine() {

@@ -155,7 +155,7 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     SaveAs(Path(QStringLiteral("отчет")));
     QVERIFY(dialogs_->errors.isEmpty());
     QVERIFY(dialogs_->overwriteQuestions.isEmpty());
-    QCOMPARE(clockReadings_, 3);
+    QCOMPARE(clockReadings_, 1);
 
     const QStringList lines = ReportLines(Path(QStringLiteral("отчет.html")));
     QStringList expected{
@@ -333,20 +333,53 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(!ReadBytes(Path(QStringLiteral("r.html"))).contains("second line"));
   }
 
-  // Today for the analysis line, then the time, then the footer's year, each
-  // a reading of its own: across midnight at the turn of the year the three
-  // readings show three moments.
-  void clockIsReadForDateTimeAndYearInThisOrder() {
+  // The date, the time and the footer's year come from one reading of the
+  // clock: the last millisecond of a year shows that year throughout, even
+  // where a later reading would already be in the next.
+  void clockIsReadOnceForDateTimeAndYear() {
     Open();
     EnterWorkedExample();
-    clockReadingsToGive_ = {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+    clockReadingsToGive_ = {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)),
                             QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 1))};
     SaveAs(Path(QStringLiteral("r.html")));
-    QCOMPARE(clockReadings_, 3);
+    QCOMPARE(clockReadings_, 1);
     const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
-    QCOMPARE(lines.value(7), QStringLiteral("Дата анализа: вторник 31, декабрь 2024 года<br>Время: 00:00:00<br><hr>"));
+    QCOMPARE(lines.value(7), QStringLiteral("Дата анализа: вторник 31, декабрь 2024 года<br>Время: 23:59:59<br><hr>"));
     QVERIFY(
-        lines.value(lines.size() - 2).startsWith(QStringLiteral("<b>Отчёт подготовлен программой Zirvelon, 2025. ")));
+        lines.value(lines.size() - 2).startsWith(QStringLiteral("<b>Отчёт подготовлен программой Zirvelon, 2024. ")));
+  }
+
+  // Regional settings that write the year in two digits give a date a
+  // hundred years before today the short date text of today; it still
+  // counts as entered, in the window's listing and so in the report, whose
+  // birth-date line writes the picker's date whatever it is.
+  void twoDigitYears_data() {
+    QTest::addColumn<QDate>("birthDate");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("a hundred years before today") << QDate(1924, 6, 7) << true;
+    QTest::newRow("today") << QDate(2024, 6, 7) << false;
+    QTest::newRow("the day before") << QDate(2024, 6, 6) << true;
+  }
+  void twoDigitYears() {
+    QFETCH(QDate, birthDate);
+    QFETCH(bool, entered);
+    Open();
+    form_->Regional = zirvelon::qt::RegionalSettings(QLocale(QLocale::English, QLocale::UnitedStates));
+    form_->DateTimePicker1->setDisplayFormat(form_->Regional.ShortDateFormat());
+    form_->FirstName->setText(QStringLiteral("Иван"));
+    form_->DateTimePicker1->setDate(birthDate);
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(form_->DateTimePicker1->date(), birthDate);
+    const QString dateLine = birthDate.toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(form_->Memo1->toPlainText().split(u'\n').contains(dateLine), entered);
+    QCOMPARE(form_->Memo1->toPlainText().contains(QStringLiteral("Число вашего дня рождения ")), entered);
+
+    SaveAs(Path(QStringLiteral("r.html")));
+    const QStringList lines = ReportLines(Path(QStringLiteral("r.html")));
+    QCOMPARE(lines.value(5),
+             QStringLiteral("<br>Дата рождения: %1</b>").arg(birthDate.toString(QStringLiteral("M/d/yy"))));
+    QCOMPARE(lines.mid(8, 2),
+             entered ? (QStringList{"Иван", dateLine}) : (QStringList{"Иван", "<p>Число вашего имени 2"}));
   }
 
   void savingChangesNothingAndCanBeRepeated() {

@@ -12,7 +12,9 @@
 #     <build>/screenshots/); saved through the system's Save dialog, the
 #     report goes to the user's Documents folder under the name that the
 #     extension rule gives the typed one, and "Нет" to the overwrite question
-#     opens the dialog again; the uninstaller removes it all.
+#     opens the dialog again; while it runs, the installer and the
+#     uninstaller give up with an exit code that says so and change nothing;
+#     once it has ended, the uninstaller removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -322,9 +324,8 @@ sleep 1
 xdotool key Escape
 sleep 0.5
 
-xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
-# Only a program of this run's own prefix: others may run Zirvelon under Wine
-# on the same machine.
+step "the installer and the uninstaller, /S, while the program runs"
+# The program's processes in this run's Wine prefix, never those of another.
 program_runs() {
   local pid
   for pid in $(pgrep -f 'Zirvelon.zirvelon[.]exe'); do
@@ -332,6 +333,32 @@ program_runs() {
   done
   return 1
 }
+program_runs || fail "the program started through its shortcut does not run"
+installed_state() {
+  (cd "$installed" && find . | LC_ALL=C sort)
+  "$wine" reg query "$uninstall_key" 2>/dev/null | tr -d '\r'
+  ls -l "$shortcut"
+}
+before=$(installed_state)
+touch "$work/before-setup"
+sleep 1  # so that a change of any file would leave a newer change time
+code=0
+"$wine" "$build/$package.exe" /S || code=$?
+[ "$code" = 2 ] || fail "the installer over the running program ended with $code, not 2"
+# In its own folder (_?=, the folder's short name: the uninstaller takes the
+# option only unquoted) the uninstaller runs without a copy of itself, so
+# that its exit code comes back.
+short_installed=$("$wine" winepath -s "$(windows_path "$installed")" 2>/dev/null | tr -d '\r')
+case $short_installed in *" "* | "") fail "no short name without blanks for $installed: \"$short_installed\"" ;; esac
+code=0
+"$wine" "$(windows_path "$installed/uninstall.exe")" /S "_?=$short_installed" || code=$?
+[ "$code" = 2 ] || fail "the uninstaller beside the running program ended with $code, not 2"
+[ "$(installed_state)" = "$before" ] || fail "the installed files, entry or shortcut changed: $(installed_state)"
+changed=$(find "$installed" "$shortcut" -cnewer "$work/before-setup")
+[ -z "$changed" ] || fail "files changed while the program ran: $changed"
+program_runs || fail "the program no longer runs"
+
+xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
 step "screenshots in $shots"
 
