@@ -1,7 +1,6 @@
 #include "cli/Reading.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <array>
 
 #include "engine/Cp1251.h"
 #include "output/Report.h"
@@ -11,9 +10,53 @@
 namespace zirvelon::cli {
 namespace {
 
-QJsonValue NumberJson(const std::optional<int>& number) { return number ? QJsonValue(*number) : QJsonValue(); }
+void AppendNumber(std::string& out, const std::optional<int>& number) {
+  out += number ? std::to_string(*number) : "null";
+}
 
-QString IsoDate(Date date) { return QString::fromStdString(FormatDate("yyyy-mm-dd", date)); }
+// The UTF-8 of each Windows-1251 byte, escaped where JSON needs it.
+const std::array<std::string, 256>& JsonCharacters() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> characters;
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+      const char ch = static_cast<char>(byte);
+      switch (ch) {
+        case '"': characters[byte] = "\\\""; break;
+        case '\\': characters[byte] = "\\\\"; break;
+        case '\b': characters[byte] = "\\b"; break;
+        case '\f': characters[byte] = "\\f"; break;
+        case '\n': characters[byte] = "\\n"; break;
+        case '\r': characters[byte] = "\\r"; break;
+        case '\t': characters[byte] = "\\t"; break;
+        default:
+          if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            characters[byte] = std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
+          } else {
+            characters[byte] = Cp1251ToUtf8(std::string_view(&ch, 1));
+          }
+      }
+    }
+    return characters;
+  }();
+  return table;
+}
+
+// A Windows-1251 text as a JSON string.
+void AppendJsonString(std::string& out, std::string_view cp1251) {
+  const std::array<std::string, 256>& characters = JsonCharacters();
+  out += '"';
+  std::size_t run = 0;  // the start of the bytes that stand for themselves, not yet appended
+  for (std::size_t index = 0; index < cp1251.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(cp1251[index]);
+    if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') continue;
+    out.append(cp1251.substr(run, index - run));
+    out += characters[byte];
+    run = index + 1;
+  }
+  out.append(cp1251.substr(run));
+  out += '"';
+}
 
 // Long enough for any real surname, short enough for every file system.
 constexpr int kMaxSurnameInFileName = 64;
@@ -40,25 +83,50 @@ QByteArray ListingText(const ResultListing& listing) {
   return text;
 }
 
-QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing) {
-  QJsonArray lines;
-  for (const std::string& line : listing.lines) lines.append(qt::FromCp1251(line));
-  return {
-      {"surname", qt::FromCp1251(person.surname)},
-      {"first", qt::FromCp1251(person.first)},
-      {"patronymic", qt::FromCp1251(person.patronymic)},
-      {"nickname", qt::FromCp1251(person.nickname)},
-      {"birth", person.birth ? QJsonValue(IsoDate(*person.birth)) : QJsonValue()},
-      {"today", IsoDate(today)},
-      {"numbers", QJsonObject{{"name", NumberJson(listing.nameNumber)},
-                              {"birthDate", NumberJson(listing.birthDateNumber)},
-                              {"innerSelf", NumberJson(listing.innerSelfNumber)},
-                              {"personality", NumberJson(listing.personalityNumber)}}},
-      {"listing", lines},
-  };
+void JsonWriter::Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
+                        std::optional<int> row) {
+  constexpr std::size_t kMaxLines = 256;
+  out += "{\"birth\":";
+  if (person.birth) {
+    out += '"' + FormatDate("yyyy-mm-dd", *person.birth) + '"';
+  } else {
+    out += "null";
+  }
+  out += ",\"first\":";
+  AppendJsonString(out, person.first);
+  out += ",\"listing\":[";
+  for (std::size_t index = 0; index < listing.lines.size(); ++index) {
+    if (index > 0) out += ',';
+    const std::string& line = listing.lines[index];
+    const auto known = lines_.find(line);
+    if (known != lines_.end()) {
+      out += known->second;
+      continue;
+    }
+    const std::size_t start = out.size();
+    AppendJsonString(out, line);
+    if (lines_.size() < kMaxLines) lines_.emplace(line, out.substr(start));
+  }
+  out += "],\"nickname\":";
+  AppendJsonString(out, person.nickname);
+  out += ",\"numbers\":{\"birthDate\":";
+  AppendNumber(out, listing.birthDateNumber);
+  out += ",\"innerSelf\":";
+  AppendNumber(out, listing.innerSelfNumber);
+  out += ",\"name\":";
+  AppendNumber(out, listing.nameNumber);
+  out += ",\"personality\":";
+  AppendNumber(out, listing.personalityNumber);
+  out += "},\"patronymic\":";
+  AppendJsonString(out, person.patronymic);
+  if (row) {
+    out += ",\"row\":";
+    out += std::to_string(*row);
+  }
+  out += ",\"surname\":";
+  AppendJsonString(out, person.surname);
+  out += ",\"today\":\"" + FormatDate("yyyy-mm-dd", today) + "\"}\n";
 }
-
-QByteArray JsonLine(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
 
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
                       const qt::RegionalSettings& regional) {

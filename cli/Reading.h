@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 #include <QTime>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cli/Input.h"
 #include "output/ResultListing.h"
@@ -25,12 +25,21 @@ ResultListing ListingFor(const PersonInput& person, Date today, const NumberText
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);
 
-// The inputs, today, the four numbers (null for a block that the listing
-// has not) and the listing lines.
-QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing);
+// A reading as one JSON object on one line, followed by a line feed: the
+// inputs, today, the four numbers (null for a block that the listing has
+// not), the listing lines and, for a row of a list, its row number. The
+// keys come in alphabetical order; text is UTF-8, with quotes, backslashes
+// and control characters escaped.
+class JsonWriter {
+ public:
+  void Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
+              std::optional<int> row = std::nullopt);
 
-// The object on one line, followed by a line feed.
-QByteArray JsonLine(const QJsonObject& object);
+ private:
+  // The listing's lines that come again and again (headings and texts), as
+  // JSON strings; a bounded number of them.
+  std::unordered_map<std::string, std::string> lines_;
+};
 
 // The bytes of the HTML report that the window writes when this reading is
 // saved at the time now on today: one report line for each listing line.
