@@ -18,7 +18,8 @@ struct OptionSet {
   QCommandLineOption first{"first", Texts::tr("The first name."), Texts::tr("text")};
   QCommandLineOption patronymic{"patronymic", Texts::tr("The patronymic."), Texts::tr("text")};
   QCommandLineOption nickname{"nickname", Texts::tr("The nickname."), Texts::tr("text")};
-  QCommandLineOption birth{"birth", Texts::tr("The birth date, YYYY-MM-DD or DD.MM.YYYY. Without it the reading has no birth "
+  QCommandLineOption birth{"birth",
+                           Texts::tr("The birth date, YYYY-MM-DD or DD.MM.YYYY. Without it the reading has no birth "
                                      "date."),
                            Texts::tr("date")};
   QCommandLineOption today{"today",

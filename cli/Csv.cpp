@@ -103,10 +103,10 @@ int CsvReader::More() {
 }
 
 void CsvReader::Refuse() {
-  const QString reason = decoder_.FaultFound() == TextDecoder::Fault::kNotText
-                             ? NotTextReason()
-                             : Texts::tr("not in %1, the encoding that the file begins in")
-                                   .arg(EncodingName(decoder_.Encoding()));
+  const QString reason =
+      decoder_.FaultFound() == TextDecoder::Fault::kNotText
+          ? NotTextReason()
+          : Texts::tr("not in %1, the encoding that the file begins in").arg(EncodingName(decoder_.Encoding()));
   throw InputError(Message(RowName(row_), reason));
 }
 

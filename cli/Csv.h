@@ -77,7 +77,7 @@ class CsvReader {
   char separator_ = ',';
   int row_ = 1;
   std::array<bool, 256> ends_{};  // the bytes that end a field outside quotes
-  std::size_t recordBytes_ = 0;  // the bytes of the record being read
+  std::size_t recordBytes_ = 0;   // the bytes of the record being read
 };
 
 }  // namespace zirvelon::cli

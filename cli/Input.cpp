@@ -62,12 +62,12 @@ char32_t CodePoint(std::string_view text, std::size_t pos, std::size_t& length) 
 }  // namespace
 
 std::optional<Date> ParseIsoDate(std::string_view text) {
-  if (!IsoForm(text)) return std::nullopt;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   return RealDay(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2));
 }
 
 std::optional<Date> ParseDottedDate(std::string_view text) {
-  if (!DottedForm(text)) return std::nullopt;
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
   return RealDay(text.substr(6, 4), text.substr(3, 2), text.substr(0, 2));
 }
 
@@ -91,10 +91,12 @@ std::string NameArgument(std::string_view utf8, const Where& where) {
     const std::optional<unsigned char> byte = UnicodeToCp1251(ch);
     if (!byte) {
       const QString code = QString::number(static_cast<uint>(ch), 16).toUpper().rightJustified(4, u'0');
-      throw InputError(Message(where(), Texts::tr("U+%1 \"%2\" is not a character of Windows-1251")
-                                          .arg(code, FromUtf8(utf8.substr(pos, length)))));
+      throw InputError(Message(
+          where(),
+          Texts::tr("U+%1 \"%2\" is not a character of Windows-1251").arg(code, FromUtf8(utf8.substr(pos, length)))));
     }
-    if (*byte == '\r' || *byte == '\n') throw InputError(Message(where(), Texts::tr("a name cannot hold a line break")));
+    if (*byte == '\r' || *byte == '\n')
+      throw InputError(Message(where(), Texts::tr("a name cannot hold a line break")));
     text += static_cast<char>(*byte);
     pos += length;
   }

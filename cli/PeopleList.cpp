@@ -64,8 +64,7 @@ PeopleListReader::PeopleListReader(ByteSource source) : csv_(std::move(source)),
     if (column < 0) {
       ignoredColumns_.push_back(name);
     } else if (!headerNames_[column].isNull()) {
-      throw InputError(
-          Message(header, Texts::tr("the column %1 is named twice").arg(FromUtf8(Trimmed(name)))));
+      throw InputError(Message(header, Texts::tr("the column %1 is named twice").arg(FromUtf8(Trimmed(name)))));
     } else {
       headerNames_[column] = FromUtf8(Trimmed(name));
     }
@@ -95,9 +94,10 @@ bool PeopleListReader::Next(ListEntry& entry) {
 void PeopleListReader::Fill(ListEntry& entry) const {
   if (!record_.problem.isEmpty()) throw InputError(Message(RowName(record_.row), record_.problem));
   if (record_.fields.size() != fieldColumns_.size()) {
-    throw InputError(Message(RowName(record_.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
-                                      .arg(record_.fields.size())
-                                      .arg(fieldColumns_.size())));
+    throw InputError(
+        Message(RowName(record_.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
+                                          .arg(record_.fields.size())
+                                          .arg(fieldColumns_.size())));
   }
   PersonInput& person = entry.person;
   for (std::size_t field = 0; field < fieldColumns_.size(); ++field) {

@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTime>
+#include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "cli/Input.h"
 #include "output/ResultListing.h"
@@ -36,9 +36,14 @@ class JsonWriter {
               std::optional<int> row = std::nullopt);
 
  private:
-  // The listing's lines that come again and again (headings and texts), as
-  // JSON strings; a bounded number of them.
-  std::unordered_map<std::string, std::string> lines_;
+  struct KnownLine {
+    std::string line;  // Windows-1251
+    std::string json;
+  };
+  // The listing's lines that come again and again (headings and texts) as
+  // JSON strings, each in the slot of a quick hash of the line, where the
+  // last line with that hash stays.
+  std::array<KnownLine, 512> known_;
 };
 
 // The bytes of the HTML report that the window writes when this reading is

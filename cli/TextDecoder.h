@@ -45,7 +45,7 @@ class TextDecoder {
   std::size_t DecodeCp1251(std::string_view bytes, std::string& utf8);
   std::size_t DecodeUtf16(std::string_view bytes, bool last, std::string& utf8);
 
-  std::string pending_;  // the bytes of a cut character, or of the start while a byte-order mark may come
+  std::string pending_;   // the bytes of a cut character, or of the start while a byte-order mark may come
   bool started_ = false;  // past the byte-order mark, or sure that there is none
   TextEncoding encoding_ = TextEncoding::kAscii;
   Fault fault_ = Fault::kNone;

@@ -32,7 +32,6 @@
 #include "resources/Product.h"
 #include "texts/NumberTexts.h"
 
-
 namespace zirvelon::cli {
 namespace {
 
@@ -86,7 +85,7 @@ class Output {
     throw FileFailure(Texts::tr("standard output"), FileReason(FileErrorFromErrno(errno ? errno : EIO, {}), {}));
   }
 
-  static constexpr std::size_t kPiece = 1 << 20;
+  static constexpr std::size_t kPiece = 1 << 16;
   std::string text_;
 };
 

@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 2}},
         CsvCase{"byte_order_mark", "\xEF\xBB\xBFsurname\nx\n", {{"surname"}, {"x"}}, {1, 2}},
         CsvCase{"empty_lines_are_rows", "a\n\n\r\nb\n\n", {{"a"}, {""}, {""}, {"b"}, {""}}, {1, 2, 3, 4, 5}},
-        CsvCase{"blanks_kept", " a , b \n", {{" a ", " b "}}, {1}},
-        CsvCase{"nothing", "", {}, {}},
+        CsvCase{"blanks_kept", " a , b \n", {{" a ", " b "}}, {1}}, CsvCase{"nothing", "", {}, {}},
         // The separator, from the first record.
         CsvCase{"semicolons", "a;b\r\n\"c;d\";e,f\r\n", {{"a", "b"}, {"c;d", "e,f"}}, {1, 2}},
         CsvCase{"tabs", "a\tb\nc\t\"d\te\"\n", {{"a", "b"}, {"c", "d\te"}}, {1, 2}},
@@ -139,21 +138,22 @@ TEST_P(CsvRefuses, NamingTheRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Csv, CsvRefuses,
-    ::testing::Values(CsvFault{"nul_at_the_start", "a\0b\n"sv, 0,
-                               "not a text file (it holds NUL characters)"},
-                      CsvFault{"windows_1251_row_in_utf8", "a\n\xD0\x90\n\xC0\xC1\n", 2,
-                               "row 3: not in UTF-8, the encoding that the file begins in"},
-                      CsvFault{"cut_character_at_the_end", "a\n\xD0\x96\n\xD0", 2,
-                               "row 3: not in UTF-8, the encoding that the file begins in"},
-                      CsvFault{"unassigned_windows_1251_byte", "a\n\xC0\n\x98\n", 2,
-                               "row 3: not in Windows-1251, the encoding that the file begins in"},
-                      CsvFault{"odd_utf16_byte", "\xFF\xFE" "a\0\n\0b"sv, 1,
-                               "row 2: not in UTF-16LE, the encoding that the file begins in"},
-                      CsvFault{"lone_surrogate", "\xFE\xFF\0a\0\n\xDC\0"sv, 1,
-                               "row 2: not in UTF-16BE, the encoding that the file begins in"}),
-    [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Csv, CsvRefuses,
+                         ::testing::Values(CsvFault{"nul_at_the_start", "a\0b\n"sv, 0,
+                                                    "not a text file (it holds NUL characters)"},
+                                           CsvFault{"windows_1251_row_in_utf8", "a\n\xD0\x90\n\xC0\xC1\n", 2,
+                                                    "row 3: not in UTF-8, the encoding that the file begins in"},
+                                           CsvFault{"cut_character_at_the_end", "a\n\xD0\x96\n\xD0", 2,
+                                                    "row 3: not in UTF-8, the encoding that the file begins in"},
+                                           CsvFault{"unassigned_windows_1251_byte", "a\n\xC0\n\x98\n", 2,
+                                                    "row 3: not in Windows-1251, the encoding that the file begins in"},
+                                           CsvFault{"odd_utf16_byte",
+                                                    "\xFF\xFE"
+                                                    "a\0\n\0b"sv,
+                                                    1, "row 2: not in UTF-16LE, the encoding that the file begins in"},
+                                           CsvFault{"lone_surrogate", "\xFE\xFF\0a\0\n\xDC\0"sv, 1,
+                                                    "row 2: not in UTF-16BE, the encoding that the file begins in"}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace
 }  // namespace zirvelon::cli

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 // The reason that a file error on each kind of path gives: the error's
 // number as the file layer maps the system's error, the path as it is.
 TEST(FileReason, TellsWhatThePathIs) {
-  const fs::path folder = fs::temp_directory_path() / ("zirvelon-reason-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path folder = fs::temp_directory_path() /
+                          ("zirvelon-reason-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::create_directories(folder);
   std::ofstream(folder / "file.txt") << "x";
   const struct {

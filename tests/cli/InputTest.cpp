@@ -100,7 +100,8 @@ TEST(NameArgument, RefusesWhatTheSetCannotHold) {
 TEST(MessageLine, EscapesControlCharacters) {
   EXPECT_EQ(MessageLine("a.csv: the column \"\x1B[31mred\x07\" is ignored"),
             "zirvelon-cli: a.csv: the column \"\\x1B[31mred\\x07\" is ignored\n");
-  EXPECT_EQ(MessageLine("\r\n\t\x7F\xC2\x85Ж\xF0\x9F\x98\x80"), "zirvelon-cli: \\x0D\\x0A\\x09\\x7F\\x85Ж\xF0\x9F\x98\x80\n");
+  EXPECT_EQ(MessageLine("\r\n\t\x7F\xC2\x85Ж\xF0\x9F\x98\x80"),
+            "zirvelon-cli: \\x0D\\x0A\\x09\\x7F\\x85Ж\xF0\x9F\x98\x80\n");
 }
 
 }  // namespace

@@ -100,10 +100,8 @@ TEST(PeopleList, EveryEncodingReadsAlike) {
     std::string csv;
     TextEncoding encoding;
   } cases[] = {
-      {W(utf8.c_str()), TextEncoding::kCp1251},
-      {utf8, TextEncoding::kUtf8},
-      {"\xEF\xBB\xBF" + utf8, TextEncoding::kUtf8},
-      {utf16(true), TextEncoding::kUtf16Le},
+      {W(utf8.c_str()), TextEncoding::kCp1251},     {utf8, TextEncoding::kUtf8},
+      {"\xEF\xBB\xBF" + utf8, TextEncoding::kUtf8}, {utf16(true), TextEncoding::kUtf16Le},
       {utf16(false), TextEncoding::kUtf16Be},
   };
   for (const auto& c : cases) {

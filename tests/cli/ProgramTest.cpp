@@ -520,7 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliListForm,
                                            // Unicode text with tabs, as spreadsheets save it.
                                            ListFormCase{"utf16le_tabs", Fixture("utf16le-tabs.csv"), false, ""},
                                            ListFormCase{"utf16be_tabs", Fixture("utf16be-tabs.csv"), false, ""},
-                                           ListFormCase{"utf16le_standard_input", Fixture("utf16le-tabs.csv"), true, ""},
+                                           ListFormCase{"utf16le_standard_input", Fixture("utf16le-tabs.csv"), true,
+                                                        ""},
                                            ListFormCase{"cr_line_ends", Fixture("cr-line-ends.csv"), false, ""},
                                            ListFormCase{"windows_1251_standard_input", Fixture("windows-1251.csv"),
                                                         true, "не UTF-8, прочитан как Windows-1251"}),
@@ -544,7 +545,8 @@ QStringList RowsOf(const QByteArray& out) {
   for (const QByteArray& line : out.split('\n')) {
     if (line.isEmpty()) continue;
     const QJsonObject object = JsonOf(line);
-    rows << QString("%1 %2 %3").arg(object["row"].toInt()).arg(object["surname"].toString(), object["first"].toString());
+    rows
+        << QString("%1 %2 %3").arg(object["row"].toInt()).arg(object["surname"].toString(), object["first"].toString());
   }
   return rows;
 }
@@ -574,29 +576,43 @@ TEST_P(CliListFile, RowsAndMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliListFile,
     ::testing::Values(
-        ListFileCase{"bad_row_in_the_middle", "bad-row-in-the-middle.csv", 3,
+        ListFileCase{"bad_row_in_the_middle",
+                     "bad-row-in-the-middle.csv",
+                     3,
                      {"2 Петров Иван", "4 Ёжикова Алёна"},
                      "строка 3, столбец birth: «1980-13-45» — такого дня нет"},
         // Rows whose cells are all empty are passed over, and counted.
         ListFileCase{"blank_rows", "blank-rows.csv", 0, {"3 Петров Иван", "6 Сидоров "}, ""},
         ListFileCase{"cr_line_ends", "cr-line-ends.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
         // A 0x1A byte is text, and CR LF one line end, on every system.
-        ListFileCase{"ctrl_z_and_cr_lf", "ctrl-z-crlf.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+        ListFileCase{"ctrl_z_and_cr_lf",
+                     "ctrl-z-crlf.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
                      "столбец «note» пропущен"},
         ListFileCase{"utf16le", "utf16le-tabs.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
         ListFileCase{"utf16be", "utf16be-tabs.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
         // Read as UTF-8 from its first line, refused where Windows-1251
         // follows, never read again as Windows-1251.
-        ListFileCase{"utf8_then_windows_1251", "utf8-then-windows-1251.csv", 2, {"2  Иван", "3  Анна"},
+        ListFileCase{"utf8_then_windows_1251",
+                     "utf8-then-windows-1251.csv",
+                     2,
+                     {"2  Иван", "3  Анна"},
                      "строка 4: не в кодировке UTF-8, в которой начат файл"},
         ListFileCase{"binary", "binary.csv", 2, {}, "не текстовый файл (в нём есть символы NUL)"},
-        ListFileCase{"escape_in_a_header", "escape-in-header.csv", 0, {"2  Иван"},
-                     "столбец «\\x1B[31mnote\\x07» пропущен"},
-        ListFileCase{"letters_that_windows_1251_lacks", "non-1251-letters.csv", 3, {"3 Петров Иван"},
+        ListFileCase{
+            "escape_in_a_header", "escape-in-header.csv", 0, {"2  Иван"}, "столбец «\\x1B[31mnote\\x07» пропущен"},
+        ListFileCase{"letters_that_windows_1251_lacks",
+                     "non-1251-letters.csv",
+                     3,
+                     {"3 Петров Иван"},
                      "строка 2, столбец first: символа U+00E9 «é» нет в Windows-1251\n"
                      "строка 4, столбец first: символа U+00EB «ë» нет в Windows-1251"},
         // A quote left open takes the rest of the file into its field.
-        ListFileCase{"rows_break_off", "rows-break-off.csv", 3, {"2  Иван", "3  Олег"},
+        ListFileCase{"rows_break_off",
+                     "rows-break-off.csv",
+                     3,
+                     {"2  Иван", "3  Олег"},
                      "строка 4: поле в кавычках без закрывающей кавычки"}),
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -709,8 +725,11 @@ INSTANTIATE_TEST_SUITE_P(
             "csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: @/list.csv: no header row\n"},
         FailureCase{"csv_empty_standard_input", {"--csv", "-"}, "", 2, "zirvelon-cli: standard input: no header row\n"},
         FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: no such file\n"},
-        FailureCase{
-            "texts_folder_missing", {"--texts", "@/no/shifr.dat"}, "", 1, "zirvelon-cli: @/no/shifr.dat: no such folder\n"},
+        FailureCase{"texts_folder_missing",
+                    {"--texts", "@/no/shifr.dat"},
+                    "",
+                    1,
+                    "zirvelon-cli: @/no/shifr.dat: no such folder\n"},
         FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: a folder, not a file\n"},
         FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: no such file\n"},
         FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: a folder, not a file\n"},
@@ -724,8 +743,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "zirvelon-cli: @/no/r.html: no such folder\n"},
-        FailureCase{
-            "report_onto_a_folder", {"--first", "Иван", "--report", "@"}, "", 1, "zirvelon-cli: @: a folder, not a file\n"},
+        FailureCase{"report_onto_a_folder",
+                    {"--first", "Иван", "--report", "@"},
+                    "",
+                    1,
+                    "zirvelon-cli: @: a folder, not a file\n"},
         FailureCase{"report_dir_is_a_file",
                     {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
                     "first\nИван\n",
@@ -780,8 +802,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kRussian},
         FailureCase{"russian_csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: это папка, а не файл\n", kRussian},
 #ifndef _WIN32
-        FailureCase{
-            "russian_csv_a_device", {"--csv", "/dev/null"}, "", 1, "zirvelon-cli: /dev/null: это не обычный файл\n", kRussian},
+        FailureCase{"russian_csv_a_device",
+                    {"--csv", "/dev/null"},
+                    "",
+                    1,
+                    "zirvelon-cli: /dev/null: это не обычный файл\n",
+                    kRussian},
 #endif
         FailureCase{"russian_report_dir_is_a_file",
                     {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
@@ -837,9 +863,8 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
   const Result result = RunProgram(program, {"--first", "Иван", "--json"}, settings);
   EXPECT_EQ(result.code, c.code);
   if (c.code != 0) {
-    EXPECT_EQ(result.err.toStdString(),
-              "zirvelon-cli: shifr.dat: no such file. Looked in the working folder and in " + looked +
-                  "; --texts gives the file's path.\n");
+    EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: shifr.dat: no such file. Looked in the working folder and in " +
+                                            looked + "; --texts gives the file's path.\n");
     return;
   }
   const QJsonArray listing = JsonOf(result.out)["listing"].toArray();
@@ -885,7 +910,9 @@ TEST(CliInput, MalformedUtf8IsRefused) {
       // where the second row's birth date is no date.
       {"first,birth\na\xFF\xFE"
        "b,\n\xC0,\xE2\x82\n",
-       3, 1, "not UTF-8, read as Windows-1251\nzirvelon-cli: @: row 3, column birth: \"\xD0\xB2\xE2\x80\x9A\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+       3, 1,
+       "not UTF-8, read as Windows-1251\nzirvelon-cli: @: row 3, column birth: \"\xD0\xB2\xE2\x80\x9A\" is not a date "
+       "of the form YYYY-MM-DD or DD.MM.YYYY"},
       // UTF-8 by its byte-order mark.
       {"\xEF\xBB\xBF"
        "first,birth\nab,\na\xFF\xFE"
@@ -897,8 +924,8 @@ TEST(CliInput, MalformedUtf8IsRefused) {
     const Result result = CliWithTexts({"--csv", list}, {.locale = kEnglish});
     EXPECT_EQ(result.code, c.code);
     EXPECT_EQ(result.out.count('\n'), c.rows);
-    EXPECT_EQ(result.err.toStdString(),
-              "zirvelon-cli: " + list.toStdString() + ": " + QString::fromStdString(c.message).replace("@", list).toStdString() + "\n");
+    EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + list.toStdString() + ": " +
+                                            QString::fromStdString(c.message).replace("@", list).toStdString() + "\n");
   }
 }
 
@@ -908,14 +935,15 @@ TEST(CliInput, PermissionDenied) {
   const QString list = folder.filePath("list.csv");
   WriteFile(list, "first\nИван\n");
   ASSERT_TRUE(QFile::setPermissions(list, QFileDevice::WriteOwner));
-  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                       QFileDevice::ExeGroup | QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                       QFileDevice::ExeOther));
   // As root, which may read anything, the program runs as nobody.
   const bool root = geteuid() == 0;
   if (root && QProcess::execute("runuser", {"-u", "nobody", "--", "true"}) != 0) GTEST_SKIP() << "no runuser";
   const QStringList arguments = {"--texts", kTexts, "--csv", list};
-  const Result result = root ? RunProgram("runuser", QStringList{"-u", "nobody", "--", ZIRVELON_CLI} + arguments)
-                             : Cli(arguments);
+  const Result result =
+      root ? RunProgram("runuser", QStringList{"-u", "nobody", "--", ZIRVELON_CLI} + arguments) : Cli(arguments);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + list.toStdString() + ": нет прав доступа\n");
 }
