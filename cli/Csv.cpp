@@ -144,7 +144,9 @@ bool CsvReader::Next(CsvRecord& record) {
 
 void CsvReader::ReadRecord(CsvRecord& record) {
   for (;;) {
-    std::string& field = record.fields.emplace_back();
+    // Past the limit, the fields of a record too long are read into its last
+    // one, which keeps nothing more.
+    std::string& field = recordBytes_ > kMaxRecordBytes ? record.fields.back() : record.fields.emplace_back();
     int ch = Peek();
     if (ch == '"') {
       ++pos_;
@@ -186,6 +188,7 @@ void CsvReader::ReadRecord(CsvRecord& record) {
     }
     if (ch == separator_) {
       ++pos_;
+      ++recordBytes_;
       continue;
     }
     if (ch >= 0) SkipLineEnd();

@@ -89,11 +89,11 @@ class Output {
   std::string text_;
 };
 
-// "Readings: 12000" on standard error, for long lists whose output goes
-// elsewhere than the terminal.
+// "Readings: 12000" on standard error, for long lists whose readings do not
+// go to the terminal too.
 class Progress {
  public:
-  Progress() : shown_(StandardErrorIsTerminal() && !StandardOutputIsTerminal()) {}
+  explicit Progress(bool printing) : shown_(StandardErrorIsTerminal() && !(printing && StandardOutputIsTerminal())) {}
   ~Progress() { Interrupt(); }
 
   void Step() {
@@ -189,7 +189,8 @@ int ReadList(const Options& options, const Context& context, Output& output, con
     last = lastRow();
   }
   JsonWriter json;
-  Progress progress;
+  const bool printing = options.json || !options.reportDir;
+  Progress progress(printing);
   bool badRow = false;
   for (ListEntry entry; reader.Next(entry);) {
     noteEncoding();
@@ -210,7 +211,7 @@ int ReadList(const Options& options, const Context& context, Output& output, con
         throw FileFailure(RowName(entry.row), FromUtf8(failure.what()));
       }
     }
-    if (options.json || !options.reportDir) {
+    if (printing) {
       json.Append(output.Text(), entry.person, context.today, listing, entry.row);
       output.ReadingDone();
     }

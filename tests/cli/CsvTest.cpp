@@ -111,6 +111,18 @@ TEST(Csv, RecordTooLongIsRefusedButNotKept) {
   EXPECT_EQ(record.row, 3);
 }
 
+// A record of countless empty fields takes no more room than a long one.
+TEST(Csv, RecordOfTooManyFieldsIsRefusedButNotKept) {
+  CsvReader reader(StringSource("a,b\n" + std::string(3 * kMaxRecordBytes, ',') + "\nc,d\n"));
+  CsvRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.problem.toStdString(), "the row is longer than 1048576 bytes");
+  EXPECT_LE(record.fields.size(), kMaxRecordBytes + 1);
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.fields, (Fields{"c", "d"}));
+}
+
 struct CsvFault {
   const char* title;
   std::string_view text;
