@@ -2,9 +2,9 @@
 // for one person or for a list in a CSV file. Exit codes: 0 done, 1 a file
 // could not be read or written, 2 a bad argument (or none at all) or a list
 // that cannot be read on, 3 a list read to its end in which some row was
-// bad (named on standard error) and the others were read. Its help, messages and notes are Russian under a Russian
-// locale and English otherwise; every message reads
-// "zirvelon-cli: <what>: <why>".
+// bad (named on standard error) and the others were read. Its help,
+// messages and notes are Russian under a Russian locale and English
+// otherwise; every message reads "zirvelon-cli: <what>: <why>".
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
