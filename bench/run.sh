@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zirvelon (RelWithDebInfo, as delivered) and runs the benchmarks of
-# one area, or of all: bench/run.sh [engine|loader|result|startup|all] [flags...]
+# one area, or of all: bench/run.sh [engine|loader|result|startup|cli|all] [flags...]
 # Flags after the area go to the benchmark programs (Google Benchmark's own,
-# or --smoke for small inputs; start-up takes only --smoke).
+# or --smoke for small inputs; start-up and cli take only --smoke).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 area=${1:-all}
@@ -16,9 +16,11 @@ echo "Zirvelon benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
 case $area in
   engine | loader | result) "$bin/${area}_bench" "$@" ;;
   startup) "$here/bench/startup.sh" "$bin" "$@" ;;
+  cli) "$here/bench/cli.sh" "$bin" "$@" ;;
   all)
     for a in engine loader result; do "$bin/${a}_bench" "$@"; done
     "$here/bench/startup.sh" "$bin" "$@"
+    "$here/bench/cli.sh" "$bin" "$@"
     ;;
-  *) echo "usage: bench/run.sh [engine|loader|result|startup|all] [flags...]" >&2; exit 2 ;;
+  *) echo "usage: bench/run.sh [engine|loader|result|startup|cli|all] [flags...]" >&2; exit 2 ;;
 esac

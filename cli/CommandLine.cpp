@@ -18,11 +18,13 @@ struct OptionSet {
   QCommandLineOption first{"first", Texts::tr("The first name."), Texts::tr("text")};
   QCommandLineOption patronymic{"patronymic", Texts::tr("The patronymic."), Texts::tr("text")};
   QCommandLineOption nickname{"nickname", Texts::tr("The nickname."), Texts::tr("text")};
-  QCommandLineOption birth{"birth", Texts::tr("The birth date, YYYY-MM-DD. Without it the reading has no birth date."),
+  QCommandLineOption birth{"birth",
+                           Texts::tr("The birth date, YYYY-MM-DD or DD.MM.YYYY. Without it the reading has no birth "
+                                     "date."),
                            Texts::tr("date")};
   QCommandLineOption today{"today",
-                           Texts::tr("Today's date, YYYY-MM-DD. Default: the system clock, which always gives the "
-                                     "report's time of day."),
+                           Texts::tr("Today's date, YYYY-MM-DD or DD.MM.YYYY. Default: the system clock, which always "
+                                     "gives the report's time of day."),
                            Texts::tr("date")};
   QCommandLineOption texts{"texts",
                            Texts::tr("The interpretation texts. Default: shifr.dat in the working folder, else the "
@@ -36,10 +38,11 @@ struct OptionSet {
                             Texts::tr("file")};
   QCommandLineOption csv{"csv",
                          Texts::tr("Read one person per row from a CSV file (\"-\" for standard input) and print one "
-                                   "JSON object per row. The file is UTF-8 or Windows-1251, separated by commas, "
-                                   "semicolons or tabs, with a header row naming the columns surname, first, "
-                                   "patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); "
-                                   "dates are YYYY-MM-DD or DD.MM.YYYY."),
+                                   "JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 with a "
+                                   "byte-order mark, separated by commas, semicolons or tabs, with a header row "
+                                   "naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, "
+                                   "отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is "
+                                   "named on standard error and the others are read: the exit code is then 3."),
                          Texts::tr("file")};
   QCommandLineOption reportDir{"report-dir",
                                Texts::tr("With --csv: write one report per row into <folder>, named by row number "
@@ -86,12 +89,12 @@ QString Value(const QCommandLineParser& parser, const QCommandLineOption& option
 }
 
 std::string Name(const QCommandLineParser& parser, const QCommandLineOption& option) {
-  return NameArgument(Value(parser, option).toStdString(), OptionName(option));
+  return NameArgument(Value(parser, option).toStdString(), [&] { return OptionName(option); });
 }
 
 std::optional<Date> DateOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
   if (!parser.isSet(option)) return std::nullopt;
-  return IsoDateArgument(Value(parser, option).toStdString(), OptionName(option));
+  return DateArgument(Value(parser, option).toStdString(), [&] { return OptionName(option); });
 }
 
 std::optional<QString> PathOption(const QCommandLineParser& parser, const QCommandLineOption& option) {

@@ -1,109 +1,35 @@
 #include "cli/Csv.h"
 
-#include <array>
+#include <memory>
 
+#include "cli/Input.h"
 #include "cli/Texts.h"
 
 namespace zirvelon::cli {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 
-std::size_t TextStart(std::string_view text) { return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; }
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
-class CsvParser {
- public:
-  explicit CsvParser(std::string_view text) : text_(text), separator_(CsvSeparator(text)), pos_(TextStart(text)) {}
-
-  std::vector<CsvRecord> Records() {
-    std::vector<CsvRecord> records;
-    while (pos_ < text_.size()) {
-      if (AtLineBreak()) {  // an empty line
-        SkipLineBreak();
-        continue;
-      }
-      records.push_back(Record());
-    }
-    return records;
+QString EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kCp1251: return "Windows-1251";
+    case TextEncoding::kUtf16Le: return "UTF-16LE";
+    case TextEncoding::kUtf16Be: return "UTF-16BE";
+    case TextEncoding::kAscii:
+    case TextEncoding::kUtf8: break;
   }
+  return "UTF-8";
+}
 
- private:
-  bool AtLineBreak() const { return text_[pos_] == '\n' || text_.substr(pos_).starts_with("\r\n"); }
-
-  void SkipLineBreak() {
-    pos_ += text_[pos_] == '\r' ? 2 : 1;
-    ++line_;
-  }
-
-  CsvRecord Record() {
-    CsvRecord record;
-    record.line = line_;
-    for (;;) {
-      record.fields.push_back(pos_ < text_.size() && text_[pos_] == '"' ? QuotedField() : PlainField());
-      if (pos_ == text_.size()) break;
-      if (text_[pos_] == separator_) {
-        ++pos_;
-        continue;
-      }
-      SkipLineBreak();  // the only other way a field ends
-      break;
-    }
-    return record;
-  }
-
-  // Runs to the next separator or line break.
-  std::string PlainField() {
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineBreak()) {
-      if (text_[pos_] == '"') {
-        throw CsvSyntaxError(line_, Texts::tr("a quote inside a field that does not begin with one").toStdString());
-      }
-      ++pos_;
-    }
-    return std::string(text_.substr(start, pos_ - start));
-  }
-
-  std::string QuotedField() {
-    const int startLine = line_;
-    std::string field;
-    ++pos_;  // the opening quote
-    for (;;) {
-      const std::size_t quote = text_.find('"', pos_);
-      if (quote == std::string_view::npos) {
-        throw CsvSyntaxError(startLine, Texts::tr("a quoted field without its closing quote").toStdString());
-      }
-      const std::string_view piece = text_.substr(pos_, quote - pos_);
-      for (char ch : piece) line_ += ch == '\n';
-      field += piece;
-      pos_ = quote + 1;
-      if (pos_ < text_.size() && text_[pos_] == '"') {  // a doubled quote
-        field += '"';
-        ++pos_;
-        continue;
-      }
-      break;
-    }
-    if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineBreak()) {
-      throw CsvSyntaxError(line_, Texts::tr("text after the closing quote of a field").toStdString());
-    }
-    return field;
-  }
-
-  std::string_view text_;
-  char separator_;
-  std::size_t pos_;
-  int line_ = 1;
-};
-
-}  // namespace
-
-char CsvSeparator(std::string_view text) {
-  constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
+// The separator by the first record of text, whose line ends are all there
+// or which is cut at the end of text.
+char SeparatorOf(std::string_view text) {
   std::array<std::size_t, 3> counts{}, firsts{};
   firsts.fill(std::string_view::npos);
-  std::size_t pos = TextStart(text);
-  while (pos < text.size() && (text[pos] == '\n' || text.substr(pos).starts_with("\r\n"))) ++pos;
-  for (bool quoted = false; pos < text.size() && (quoted || text[pos] != '\n'); ++pos) {
+  std::size_t pos = text.find_first_not_of("\r\n");
+  for (bool quoted = false; pos < text.size() && (quoted || !IsLineEnd(text[pos])); ++pos) {
     if (text[pos] == '"') quoted = !quoted;  // a doubled quote turns it back at once
     for (std::size_t i = 0; i < kSeparators.size(); ++i) {
       if (quoted || text[pos] != kSeparators[i]) continue;
@@ -118,6 +44,159 @@ char CsvSeparator(std::string_view text) {
   return kSeparators[best];
 }
 
-std::vector<CsvRecord> ParseCsv(std::string_view text) { return CsvParser(text).Records(); }
+// Whether text holds the end of its first record, blank lines before it
+// aside.
+bool HoldsFirstRecord(std::string_view text) {
+  std::size_t pos = text.find_first_not_of("\r\n");
+  for (bool quoted = false; pos < text.size(); ++pos) {
+    if (text[pos] == '"') quoted = !quoted;
+    if (!quoted && IsLineEnd(text[pos])) return true;
+  }
+  return false;
+}
+
+QString NotTextReason() { return Texts::tr("not a text file (it holds NUL characters)"); }
+
+}  // namespace
+
+ByteSource StringSource(std::string bytes, std::size_t pieceSize) {
+  auto text = std::make_shared<const std::string>(std::move(bytes));
+  auto offset = std::make_shared<std::size_t>(0);
+  return [text, offset, pieceSize](char* buffer, std::size_t size) {
+    const std::size_t count = std::min({size, pieceSize, text->size() - *offset});
+    text->copy(buffer, count, *offset);
+    *offset += count;
+    return count;
+  };
+}
+
+CsvReader::CsvReader(ByteSource source) : source_(std::move(source)), buffer_(1 << 16) {
+  // A file whose first piece holds a NUL is no text, whatever its first
+  // lines look like.
+  while (text_.size() < (1 << 16) && Fill()) {
+  }
+  if (decoder_.FaultFound() == TextDecoder::Fault::kNotText) throw InputError(NotTextReason().toStdString());
+  while (!HoldsFirstRecord(text_) && text_.size() < kMaxRecordBytes && Fill()) {
+  }
+  separator_ = SeparatorOf(text_);
+  for (char ch : {separator_, '\r', '\n', '"'}) ends_[static_cast<unsigned char>(ch)] = true;
+}
+
+bool CsvReader::Fill() {
+  if (pos_ == text_.size()) {
+    text_.clear();
+    pos_ = 0;
+  }
+  const std::size_t before = text_.size();
+  while (text_.size() == before && !end_ && decoder_.FaultFound() == TextDecoder::Fault::kNone) {
+    const std::size_t count = source_(buffer_.data(), buffer_.size());
+    end_ = count == 0;
+    decoder_.Decode(std::string_view(buffer_.data(), count), end_, text_);
+  }
+  return text_.size() > before;
+}
+
+int CsvReader::More() {
+  if (Fill()) return static_cast<unsigned char>(text_[pos_]);
+  if (decoder_.FaultFound() != TextDecoder::Fault::kNone) Refuse();
+  return -1;
+}
+
+void CsvReader::Refuse() {
+  const QString reason =
+      decoder_.FaultFound() == TextDecoder::Fault::kNotText
+          ? NotTextReason()
+          : Texts::tr("not in %1, the encoding that the file begins in").arg(EncodingName(decoder_.Encoding()));
+  throw InputError(Message(RowName(row_), reason));
+}
+
+void CsvReader::SkipLineEnd() {
+  const char ch = text_[pos_++];
+  // CR LF is one line end; the LF may come with the next piece.
+  if (ch == '\r' && (pos_ < text_.size() || Fill()) && text_[pos_] == '\n') ++pos_;
+}
+
+void CsvReader::SkipRestOfLine() {
+  for (int ch = Peek(); ch >= 0; ch = Peek()) {
+    if (IsLineEnd(static_cast<char>(ch))) {
+      SkipLineEnd();
+      return;
+    }
+    ++pos_;
+  }
+}
+
+void CsvReader::Append(std::string& field, std::string_view text) {
+  recordBytes_ += text.size();
+  if (recordBytes_ <= kMaxRecordBytes) field.append(text);
+}
+
+bool CsvReader::Next(CsvRecord& record) {
+  record.fields.clear();
+  record.problem.clear();
+  if (Peek() < 0) return false;
+  record.row = row_;
+  recordBytes_ = 0;
+  ReadRecord(record);
+  ++row_;
+  return true;
+}
+
+void CsvReader::ReadRecord(CsvRecord& record) {
+  for (;;) {
+    // Past the limit, the fields of a record too long are read into its last
+    // one, which keeps nothing more.
+    std::string& field = recordBytes_ > kMaxRecordBytes ? record.fields.back() : record.fields.emplace_back();
+    int ch = Peek();
+    if (ch == '"') {
+      ++pos_;
+      for (;;) {
+        if (Peek() < 0) {
+          record.problem = Texts::tr("a quoted field without its closing quote");
+          return;
+        }
+        const std::size_t quote = text_.find('"', pos_);
+        const std::size_t end = quote == std::string::npos ? text_.size() : quote;
+        Append(field, std::string_view(text_).substr(pos_, end - pos_));
+        pos_ = end;
+        if (quote == std::string::npos) continue;
+        ++pos_;
+        if (Peek() != '"') break;
+        Append(field, "\"");  // a doubled quote
+        ++pos_;
+      }
+      ch = Peek();
+      if (ch >= 0 && ch != separator_ && !IsLineEnd(static_cast<char>(ch))) {
+        record.problem = Texts::tr("text after the closing quote of a field");
+        SkipRestOfLine();
+        return;
+      }
+    } else {
+      for (;;) {
+        std::size_t end = pos_;
+        while (end < text_.size() && !ends_[static_cast<unsigned char>(text_[end])]) ++end;
+        Append(field, std::string_view(text_).substr(pos_, end - pos_));
+        pos_ = end;
+        ch = Peek();
+        if (ch < 0 || ends_[static_cast<unsigned char>(ch)]) break;
+      }
+      if (ch == '"') {
+        record.problem = Texts::tr("a quote inside a field that does not begin with one");
+        SkipRestOfLine();
+        return;
+      }
+    }
+    if (ch == separator_) {
+      ++pos_;
+      ++recordBytes_;
+      continue;
+    }
+    if (ch >= 0) SkipLineEnd();
+    if (recordBytes_ > kMaxRecordBytes) {
+      record.problem = Texts::tr("the row is longer than %1 bytes").arg(kMaxRecordBytes);
+    }
+    return;
+  }
+}
 
 }  // namespace zirvelon::cli

@@ -7,6 +7,7 @@ namespace zirvelon::cli {
 namespace {
 
 std::optional<unsigned> Digits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   unsigned value = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') return std::nullopt;
@@ -15,14 +16,50 @@ std::optional<unsigned> Digits(std::string_view text) {
   return value;
 }
 
+// The first year that the window's date picker takes; four digits end at 9999.
+constexpr unsigned kFirstYear = 100;
+
 // The day of the three digit runs, when each is one and it is a real day of
 // the years 100 to 9999, those that the window's date picker takes.
 std::optional<Date> RealDay(std::string_view year, std::string_view month, std::string_view day) {
   const std::optional<unsigned> y = Digits(year), m = Digits(month), d = Digits(day);
-  if (!y || !m || !d || *y < 100) return std::nullopt;
+  if (!y || !m || !d || *y < kFirstYear) return std::nullopt;
   const Date date{std::chrono::year{static_cast<int>(*y)}, std::chrono::month{*m}, std::chrono::day{*d}};
   if (!date.ok()) return std::nullopt;
   return date;
+}
+
+bool IsoForm(std::string_view text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && Digits(text.substr(0, 4)) &&
+         Digits(text.substr(5, 2)) && Digits(text.substr(8, 2));
+}
+
+bool DottedForm(std::string_view text) {
+  return text.size() == 10 && text[2] == '.' && text[5] == '.' && Digits(text.substr(0, 2)) &&
+         Digits(text.substr(3, 2)) && Digits(text.substr(6, 4));
+}
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
+
+// The code point of the well-formed UTF-8 sequence at text[pos], and its
+// length.
+char32_t CodePoint(std::string_view text, std::size_t pos, std::size_t& length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  const unsigned char lead = byte(0);
+  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (pos + length > text.size()) {  // not from a well-formed text: taken as it is
+    length = 1;
+    return lead;
+  }
+  if (length == 1) return lead;
+  char32_t ch = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) ch = ch << 6 | (byte(i) & 0x3F);
+  return ch;
 }
 
 }  // namespace
@@ -37,19 +74,43 @@ std::optional<Date> ParseDottedDate(std::string_view text) {
   return RealDay(text.substr(6, 4), text.substr(3, 2), text.substr(0, 2));
 }
 
-Date IsoDateArgument(std::string_view text, const QString& where) {
-  const std::optional<Date> date = ParseIsoDate(text);
-  if (!date)
-    throw InputError(Message(where, Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD").arg(FromUtf8(text))));
-  return *date;
+Date DateArgument(std::string_view utf8, const Where& where) {
+  const std::string_view text = Trimmed(utf8);
+  if (const std::optional<Date> date = ParseIsoDate(text)) return *date;
+  if (const std::optional<Date> date = ParseDottedDate(text)) return *date;
+  if (IsoForm(text) || DottedForm(text)) {
+    const std::string_view year = IsoForm(text) ? text.substr(0, 4) : text.substr(6, 4);
+    if (Digits(year).value_or(0) < kFirstYear) {
+      throw InputError(Message(
+          where(), Texts::tr("\"%1\" is before the year 100, the first one a reading takes").arg(FromUtf8(text))));
+    }
+    throw InputError(Message(where(), Texts::tr("\"%1\" is a day that does not exist").arg(FromUtf8(text))));
+  }
+  throw InputError(
+      Message(where(), Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY").arg(FromUtf8(text))));
 }
 
-std::string NameArgument(std::string_view utf8, const QString& where) {
-  std::string text = Utf8ToCp1251(utf8);
-  if (text.find_first_of("\r\n") != std::string::npos) {
-    throw InputError(Message(where, Texts::tr("a name cannot hold a line break")));
+std::string NameArgument(std::string_view utf8, const Where& where) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t length = 1;
+    const char32_t ch = CodePoint(utf8, pos, length);
+    const std::optional<unsigned char> byte = UnicodeToCp1251(ch);
+    if (!byte) {
+      const QString code = QString::number(static_cast<uint>(ch), 16).toUpper().rightJustified(4, u'0');
+      throw InputError(Message(
+          where(),
+          Texts::tr("U+%1 \"%2\" is not a character of Windows-1251").arg(code, FromUtf8(utf8.substr(pos, length)))));
+    }
+    if (*byte == '\r' || *byte == '\n')
+      throw InputError(Message(where(), Texts::tr("a name cannot hold a line break")));
+    text += static_cast<char>(*byte);
+    pos += length;
   }
   return text;
 }
+
+QString RowName(int row) { return Texts::tr("row %1").arg(row); }
 
 }  // namespace zirvelon::cli

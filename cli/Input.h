@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,8 +13,8 @@
 
 namespace zirvelon::cli {
 
-// A bad argument or a bad row of a list; the program ends with exit code 2.
-// Its text, in UTF-8, is the message after "zirvelon-cli: ".
+// A bad argument, or a list that cannot be read on; the program ends with
+// exit code 2. Its text, in UTF-8, is the message after "zirvelon-cli: ".
 class InputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -34,13 +35,19 @@ std::optional<Date> ParseIsoDate(std::string_view text);
 // The same written DD.MM.YYYY, as Russian spreadsheets write dates.
 std::optional<Date> ParseDottedDate(std::string_view text);
 
-// A date as YYYY-MM-DD, or an InputError that names where the text came
-// from.
-Date IsoDateArgument(std::string_view text, const QString& where);
+// A date as YYYY-MM-DD or DD.MM.YYYY, blanks around it aside, or an
+// InputError that names where the text came from and says whether the text
+// is no date of these forms or a day that does not exist (31.02.1990).
+// where is asked for only when the text is refused.
+using Where = std::function<QString()>;
+Date DateArgument(std::string_view utf8, const Where& where);
 
-// A name text from UTF-8 to Windows-1251; what the set cannot hold, and
-// malformed bytes, become "?". A line break is refused: each text is one
-// line of the listing and of the report.
-std::string NameArgument(std::string_view utf8, const QString& where);
+// A name text from UTF-8 to Windows-1251. A character that the set cannot
+// hold is refused, named by its code point, as is a line break: each text
+// is one line of the listing and of the report.
+std::string NameArgument(std::string_view utf8, const Where& where);
+
+// "row 5": a row of a list as a spreadsheet numbers it.
+QString RowName(int row);
 
 }  // namespace zirvelon::cli

@@ -1,19 +1,17 @@
 #include "cli/PeopleList.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
-#include "cli/Csv.h"
 #include "cli/Texts.h"
 #include "engine/Cp1251.h"
 
 namespace zirvelon::cli {
 namespace {
 
-enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
-
-// Each column's English and Russian name, in UTF-8.
-constexpr std::array<std::array<std::string_view, 2>, kColumnCount> kColumnNames = {{
+// Each column's English and Russian name, in UTF-8, in the order of Column.
+constexpr std::array<std::array<std::string_view, 2>, 5> kColumnNames = {{
     {"surname", "фамилия"},
     {"first", "имя"},
     {"patronymic", "отчество"},
@@ -39,101 +37,84 @@ std::string Key(std::string_view utf8) {
   return key;
 }
 
-std::optional<Column> ColumnNamed(std::string_view name) {
+int ColumnNamed(std::string_view name) {
   const std::string key = Key(name);
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (std::size_t column = 0; column < kColumnNames.size(); ++column) {
     for (std::string_view known : kColumnNames[column]) {
-      if (key == Key(known)) return static_cast<Column>(column);
+      if (key == Key(known)) return static_cast<int>(column);
     }
   }
-  return std::nullopt;
+  return -1;
 }
 
-// "row 3 (line 4)": a text editor counts lines, a spreadsheet rows, and the
-// two differ where a quoted field holds a line break.
-QString RowName(int row, int line) { return Texts::tr("row %1 (line %2)").arg(row).arg(line); }
-
-// A birth date as a spreadsheet writes it, YYYY-MM-DD or DD.MM.YYYY.
-Date BirthDate(std::string_view text, const QString& where) {
-  if (const std::optional<Date> date = ParseIsoDate(text)) return *date;
-  if (const std::optional<Date> date = ParseDottedDate(text)) return *date;
-  throw InputError(
-      Message(where, Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY").arg(FromUtf8(text))));
+bool AllEmpty(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); });
 }
 
 }  // namespace
 
-PeopleList ReadPeopleList(std::string_view csv) {
-  PeopleList list;
-  // Text that is no UTF-8 comes from a Windows-1251 spreadsheet; as UTF-8 it
-  // reads as one piece from then on.
-  std::string decoded;
-  list.readAsCp1251 = !csv.starts_with("\xEF\xBB\xBF") && !IsUtf8(csv);
-  if (list.readAsCp1251) {
-    decoded = Cp1251ToUtf8(csv);
-    csv = decoded;
-  }
-  std::vector<CsvRecord> records;
-  try {
-    records = ParseCsv(csv);
-  } catch (const CsvSyntaxError& error) {
-    throw InputError(Message(Texts::tr("line %1").arg(error.Line()), QString::fromStdString(error.what())));
-  }
-  if (records.empty()) throw InputError(Texts::tr("no header row").toStdString());
-
-  // For each field of a row, the column it fills, if any, and the column
-  // names as the header writes them.
-  const CsvRecord& header = records.front();
-  std::vector<std::optional<Column>> fieldColumns;
-  std::array<QString, kColumnCount> headerNames;
-  for (const std::string& name : header.fields) {
-    const std::optional<Column> column = ColumnNamed(name);
-    if (!column) {
-      list.ignoredColumns.push_back(name);
-    } else if (!headerNames[*column].isNull()) {
-      throw InputError(
-          Message(RowName(1, header.line), Texts::tr("the column %1 is named twice").arg(FromUtf8(Trimmed(name)))));
+PeopleListReader::PeopleListReader(ByteSource source) : csv_(std::move(source)), headerNames_(kColumnCount) {
+  do {
+    if (!csv_.Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
+  } while (record_.problem.isEmpty() && AllEmpty(record_));  // empty lines before the header
+  const QString header = RowName(record_.row);
+  if (!record_.problem.isEmpty()) throw InputError(Message(header, record_.problem));
+  for (const std::string& name : record_.fields) {
+    const int column = ColumnNamed(name);
+    if (column < 0) {
+      ignoredColumns_.push_back(name);
+    } else if (!headerNames_[column].isNull()) {
+      throw InputError(Message(header, Texts::tr("the column %1 is named twice").arg(FromUtf8(Trimmed(name)))));
     } else {
-      headerNames[*column] = FromUtf8(Trimmed(name));
+      headerNames_[column] = FromUtf8(Trimmed(name));
     }
-    fieldColumns.push_back(column);
+    fieldColumns_.push_back(column);
   }
-  if (list.ignoredColumns.size() == fieldColumns.size()) {
-    throw InputError(
-        Message(RowName(1, header.line), Texts::tr("the header names none of the columns surname, first, patronymic, "
-                                                   "nickname, birth (фамилия, имя, отчество, ник, дата рождения)")));
+  if (ignoredColumns_.size() == fieldColumns_.size()) {
+    throw InputError(Message(header, Texts::tr("the header names none of the columns surname, first, patronymic, "
+                                               "nickname, birth (фамилия, имя, отчество, ник, дата рождения)")));
   }
+}
 
-  for (std::size_t index = 1; index < records.size(); ++index) {
-    const CsvRecord& record = records[index];
-    const int row = static_cast<int>(index) + 1;
-    if (record.fields.size() != fieldColumns.size()) {
-      throw InputError(
-          Message(RowName(row, record.line), Texts::tr("the number of fields differs from the header's (%1, not %2)")
-                                                 .arg(record.fields.size())
-                                                 .arg(fieldColumns.size())));
-    }
-    ListEntry entry{row, {}};
-    PersonInput& person = entry.person;
-    for (std::size_t field = 0; field < fieldColumns.size(); ++field) {
-      if (!fieldColumns[field]) continue;
-      const Column column = *fieldColumns[field];
-      const std::string& value = record.fields[field];
-      const QString where = Texts::tr("%1, column %2").arg(RowName(row, record.line), headerNames[column]);
-      switch (column) {
-        case kSurname: person.surname = NameArgument(value, where); break;
-        case kFirst: person.first = NameArgument(value, where); break;
-        case kPatronymic: person.patronymic = NameArgument(value, where); break;
-        case kNickname: person.nickname = NameArgument(value, where); break;
-        case kBirth:
-          if (!value.empty()) person.birth = BirthDate(value, where);
-          break;
-        case kColumnCount: break;
-      }
-    }
-    list.entries.push_back(std::move(entry));
+bool PeopleListReader::Next(ListEntry& entry) {
+  do {
+    if (!csv_.Next(record_)) return false;
+  } while (record_.problem.isEmpty() && AllEmpty(record_));
+  entry.row = record_.row;
+  entry.person = {};
+  entry.problem.clear();
+  try {
+    Fill(entry);
+  } catch (const InputError& error) {
+    entry.problem = FromUtf8(error.what());
   }
-  return list;
+  return true;
+}
+
+void PeopleListReader::Fill(ListEntry& entry) const {
+  if (!record_.problem.isEmpty()) throw InputError(Message(RowName(record_.row), record_.problem));
+  if (record_.fields.size() != fieldColumns_.size()) {
+    throw InputError(
+        Message(RowName(record_.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
+                                          .arg(record_.fields.size())
+                                          .arg(fieldColumns_.size())));
+  }
+  PersonInput& person = entry.person;
+  for (std::size_t field = 0; field < fieldColumns_.size(); ++field) {
+    const int column = fieldColumns_[field];
+    if (column < 0) continue;
+    const std::string& value = record_.fields[field];
+    if (value.empty()) continue;
+    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record_.row), headerNames_[column]); };
+    switch (column) {
+      case kSurname: person.surname = NameArgument(value, where); break;
+      case kFirst: person.first = NameArgument(value, where); break;
+      case kPatronymic: person.patronymic = NameArgument(value, where); break;
+      case kNickname: person.nickname = NameArgument(value, where); break;
+      case kBirth: person.birth = DateArgument(value, where); break;
+      default: break;
+    }
+  }
 }
 
 }  // namespace zirvelon::cli

@@ -1,19 +1,20 @@
-// A list of people in a CSV file, as a spreadsheet saves it: a header row
-// naming the columns, then one person per row. The columns are named in
-// English or in Russian, in any order: surname or фамилия, first or имя,
-// patronymic or отчество, nickname or ник, birth or дата рождения (letter
-// case, ё for е and blanks around the names aside). A column that the
-// header leaves out is empty for everyone; an empty birth means no birth
-// date, and a birth date is written YYYY-MM-DD or DD.MM.YYYY. Columns with
-// other names are ignored, so a list may carry notes or addresses beside the
-// names. The file is UTF-8, with or without a byte-order mark, or else
-// Windows-1251; its separator is a comma, a semicolon or a tab (CsvSeparator).
+// A list of people in a CSV file, as a spreadsheet saves it, read one row
+// at a time: a header row naming the columns, then one person per row. The
+// columns are named in English or in Russian, in any order: surname or
+// фамилия, first or имя, patronymic or отчество, nickname or ник, birth or
+// дата рождения (letter case, ё for е and blanks around the names aside). A
+// column that the header leaves out is empty for everyone; an empty birth
+// means no birth date, and a birth date is written YYYY-MM-DD or DD.MM.YYYY.
+// Columns with other names are ignored, so a list may carry notes or
+// addresses beside the names. The file's encoding is TextDecoder's, its
+// separator CsvReader's.
 #pragma once
 
+#include <QString>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "cli/Csv.h"
 #include "cli/Input.h"
 
 namespace zirvelon::cli {
@@ -21,20 +22,37 @@ namespace zirvelon::cli {
 struct ListEntry {
   int row = 0;  // the row number as a spreadsheet shows it: the header is row 1
   PersonInput person;
+  // Why the row gives no reading ("row 5, column birth: ..."); empty for a
+  // good row.
+  QString problem;
 };
 
-struct PeopleList {
-  std::vector<ListEntry> entries;
-  std::vector<std::string> ignoredColumns;  // header names, UTF-8
-  // The file was no UTF-8 and was read as Windows-1251. A file that begins
-  // with UTF-8's byte-order mark is UTF-8 whatever follows.
-  bool readAsCp1251 = false;
-};
+class PeopleListReader {
+ public:
+  // Reads the header. A file that is no text, has no header row, or whose
+  // header names a column twice or none of the five raises an InputError.
+  explicit PeopleListReader(ByteSource source);
 
-// Reads the whole file image. A malformed file, a header that names a
-// column twice or none of the five, a row with more or fewer fields than the
-// header, a line break in a name or a bad birth date raise an InputError
-// naming the row and column.
-PeopleList ReadPeopleList(std::string_view csv);
+  // The next row that holds anything; false at the end of the list. A row
+  // whose cells are all empty is passed over. A row with more or fewer
+  // fields than the header, a character that Windows-1251 lacks or a line
+  // break in a name, or a bad birth date make it a bad row, with its
+  // problem. Bytes that break the file's encoding raise an InputError.
+  bool Next(ListEntry& entry);
+
+  const std::vector<std::string>& IgnoredColumns() const { return ignoredColumns_; }  // header names, UTF-8
+  TextEncoding Encoding() const { return csv_.Encoding(); }
+
+ private:
+  enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
+
+  void Fill(ListEntry& entry) const;
+
+  CsvReader csv_;
+  CsvRecord record_;
+  std::vector<int> fieldColumns_;  // the column of each field, -1 for one that is ignored
+  std::vector<std::string> ignoredColumns_;
+  std::vector<QString> headerNames_;  // of each column, as the header writes it
+};
 
 }  // namespace zirvelon::cli

@@ -1,7 +1,8 @@
 #include "cli/Reading.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Cp1251.h"
 #include "output/Report.h"
@@ -11,9 +12,109 @@
 namespace zirvelon::cli {
 namespace {
 
-QJsonValue NumberJson(const std::optional<int>& number) { return number ? QJsonValue(*number) : QJsonValue(); }
+void AppendNumber(std::string& out, const std::optional<int>& number) {
+  if (number && *number >= 0 && *number <= 9) {
+    out += static_cast<char>('0' + *number);
+  } else {
+    out += number ? std::to_string(*number) : "null";
+  }
+}
 
-QString IsoDate(Date date) { return QString::fromStdString(FormatDate("yyyy-mm-dd", date)); }
+// The date as "YYYY-MM-DD", quoted.
+void AppendDate(std::string& out, Date date) {
+  const int year = static_cast<int>(date.year());
+  if (year < 1 || year > 9999) {
+    out += '"' + FormatDate("yyyy-mm-dd", date) + '"';
+    return;
+  }
+  const unsigned month = static_cast<unsigned>(date.month()), day = static_cast<unsigned>(date.day());
+  const char text[] = {'"',
+                       static_cast<char>('0' + year / 1000),
+                       static_cast<char>('0' + year / 100 % 10),
+                       static_cast<char>('0' + year / 10 % 10),
+                       static_cast<char>('0' + year % 10),
+                       '-',
+                       static_cast<char>('0' + month / 10),
+                       static_cast<char>('0' + month % 10),
+                       '-',
+                       static_cast<char>('0' + day / 10),
+                       static_cast<char>('0' + day % 10),
+                       '"'};
+  out.append(text, sizeof text);
+}
+
+// What a Windows-1251 byte becomes inside a JSON string: its UTF-8, escaped
+// where JSON needs it, in at most six bytes.
+struct JsonCharacter {
+  char bytes[8];
+  std::size_t size;
+};
+
+const std::array<JsonCharacter, 256>& JsonCharacters() {
+  static const std::array<JsonCharacter, 256> table = [] {
+    std::array<JsonCharacter, 256> characters{};
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+      const char ch = static_cast<char>(byte);
+      std::string text;
+      switch (ch) {
+        case '"': text = "\\\""; break;
+        case '\\': text = "\\\\"; break;
+        case '\b': text = "\\b"; break;
+        case '\f': text = "\\f"; break;
+        case '\n': text = "\\n"; break;
+        case '\r': text = "\\r"; break;
+        case '\t': text = "\\t"; break;
+        default:
+          if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            text = std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
+          } else {
+            text = Cp1251ToUtf8(std::string_view(&ch, 1));
+          }
+      }
+      text.copy(characters[byte].bytes, sizeof characters[byte].bytes);
+      characters[byte].size = text.size();
+    }
+    return characters;
+  }();
+  return table;
+}
+
+// Lines shorter than this (names, dates) are quicker written than looked up.
+constexpr std::size_t kShortLine = 16;
+
+std::uint64_t Load8(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// A hash of the length and of the first and last 8 bytes of a line of at
+// least kShortLine bytes: enough to tell the listing's headings and texts
+// apart.
+std::size_t QuickHash(std::string_view line) {
+  const std::uint64_t mixed =
+      (Load8(line.data()) * 0x9E3779B97F4A7C15u) ^ Load8(line.data() + line.size() - 8) ^ line.size();
+  return static_cast<std::size_t>(mixed * 0xC2B2AE3D27D4EB4Fu >> 32);
+}
+
+// A Windows-1251 text as a JSON string.
+void AppendJsonString(std::string& out, std::string_view cp1251) {
+  const std::array<JsonCharacter, 256>& characters = JsonCharacters();
+  const std::size_t start = out.size();
+  // Room for the longest form of every byte, and for the last copy of a
+  // whole JsonCharacter.
+  out.resize(start + cp1251.size() * 6 + 2 + sizeof(JsonCharacter::bytes));
+  char* end = out.data() + start;
+  *end++ = '"';
+  for (const char ch : cp1251) {
+    const JsonCharacter& character = characters[static_cast<unsigned char>(ch)];
+    std::memcpy(end, character.bytes, sizeof character.bytes);
+    end += character.size;
+  }
+  *end++ = '"';
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
 
 // Long enough for any real surname, short enough for every file system.
 constexpr int kMaxSurnameInFileName = 64;
@@ -40,25 +141,54 @@ QByteArray ListingText(const ResultListing& listing) {
   return text;
 }
 
-QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing) {
-  QJsonArray lines;
-  for (const std::string& line : listing.lines) lines.append(qt::FromCp1251(line));
-  return {
-      {"surname", qt::FromCp1251(person.surname)},
-      {"first", qt::FromCp1251(person.first)},
-      {"patronymic", qt::FromCp1251(person.patronymic)},
-      {"nickname", qt::FromCp1251(person.nickname)},
-      {"birth", person.birth ? QJsonValue(IsoDate(*person.birth)) : QJsonValue()},
-      {"today", IsoDate(today)},
-      {"numbers", QJsonObject{{"name", NumberJson(listing.nameNumber)},
-                              {"birthDate", NumberJson(listing.birthDateNumber)},
-                              {"innerSelf", NumberJson(listing.innerSelfNumber)},
-                              {"personality", NumberJson(listing.personalityNumber)}}},
-      {"listing", lines},
-  };
+void JsonWriter::Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
+                        std::optional<int> row) {
+  out += "{\"birth\":";
+  if (person.birth) {
+    AppendDate(out, *person.birth);
+  } else {
+    out += "null";
+  }
+  out += ",\"first\":";
+  AppendJsonString(out, person.first);
+  out += ",\"listing\":[";
+  for (std::size_t index = 0; index < listing.lines.size(); ++index) {
+    if (index > 0) out += ',';
+    const std::string& line = listing.lines[index];
+    if (line.size() < kShortLine) {
+      AppendJsonString(out, line);
+      continue;
+    }
+    KnownLine& known = known_[QuickHash(line) % known_.size()];
+    if (known.line != line) {
+      known.line = line;
+      known.json.clear();
+      AppendJsonString(known.json, line);
+    }
+    out += known.json;
+  }
+  out += "],\"nickname\":";
+  AppendJsonString(out, person.nickname);
+  out += ",\"numbers\":{\"birthDate\":";
+  AppendNumber(out, listing.birthDateNumber);
+  out += ",\"innerSelf\":";
+  AppendNumber(out, listing.innerSelfNumber);
+  out += ",\"name\":";
+  AppendNumber(out, listing.nameNumber);
+  out += ",\"personality\":";
+  AppendNumber(out, listing.personalityNumber);
+  out += "},\"patronymic\":";
+  AppendJsonString(out, person.patronymic);
+  if (row) {
+    out += ",\"row\":";
+    out += std::to_string(*row);
+  }
+  out += ",\"surname\":";
+  AppendJsonString(out, person.surname);
+  out += ",\"today\":";
+  AppendDate(out, today);
+  out += "}\n";
 }
-
-QByteArray JsonLine(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'; }
 
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,
                       const qt::RegionalSettings& regional) {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 #include <QTime>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,12 +25,26 @@ ResultListing ListingFor(const PersonInput& person, Date today, const NumberText
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);
 
-// The inputs, today, the four numbers (null for a block that the listing
-// has not) and the listing lines.
-QJsonObject ReadingJson(const PersonInput& person, Date today, const ResultListing& listing);
+// A reading as one JSON object on one line, followed by a line feed: the
+// inputs, today, the four numbers (null for a block that the listing has
+// not), the listing lines and, for a row of a list, its row number. The
+// keys come in alphabetical order; text is UTF-8, with quotes, backslashes
+// and control characters escaped.
+class JsonWriter {
+ public:
+  void Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
+              std::optional<int> row = std::nullopt);
 
-// The object on one line, followed by a line feed.
-QByteArray JsonLine(const QJsonObject& object);
+ private:
+  struct KnownLine {
+    std::string line;  // Windows-1251
+    std::string json;
+  };
+  // The listing's lines that come again and again (headings and texts) as
+  // JSON strings, each in the slot of a quick hash of the line, where the
+  // last line with that hash stays.
+  std::array<KnownLine, 512> known_;
+};
 
 // The bytes of the HTML report that the window writes when this reading is
 // saved at the time now on today: one report line for each listing line.

@@ -25,4 +25,10 @@ inline std::string Message(const QString& what, const QString& why) {
   return (what + QLatin1String(": ") + why).toStdString();
 }
 
+// A message line as zirvelon-cli prints it on standard error:
+// "zirvelon-cli: " and the text, with each control character (C0, DEL, C1)
+// shown as \xHH so that no text from a file or an argument can move the
+// cursor or recolour the terminal, then a line feed.
+std::string MessageLine(std::string_view utf8);
+
 }  // namespace zirvelon::cli

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 
 #include "FuzzCheck.h"
 #include "cli/Reading.h"
@@ -34,10 +36,13 @@ inline void CheckReading(const cli::PersonInput& person, Date today) {
   FUZZ_CHECK(listing.lines.size() <= 21);
   const QByteArray text = cli::ListingText(listing);
   FUZZ_CHECK(text.count('\n') == static_cast<qsizetype>(listing.lines.size()));
-  const QByteArray json = cli::JsonLine(cli::ReadingJson(person, today, listing));
-  FUZZ_CHECK(json.endsWith('\n') && json.count('\n') == 1);
+  std::string json;
+  cli::JsonWriter().Append(json, person, today, listing, 7);
+  FUZZ_CHECK(json.ends_with('\n') && std::count(json.begin(), json.end(), '\n') == 1);
   QJsonParseError error;
-  FUZZ_CHECK(QJsonDocument::fromJson(json, &error).isObject() && error.error == QJsonParseError::NoError);
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+  FUZZ_CHECK(document.isObject() && error.error == QJsonParseError::NoError);
+  FUZZ_CHECK(document.object()["row"] == 7);
   const std::string report = cli::ReportFor(person, today, QTime(14, 5, 9), listing, regional);
   FUZZ_CHECK(report.size() >= 2 && report.substr(report.size() - 2) == "\r\n");
   for (std::size_t pos = report.find('\n'); pos != std::string::npos; pos = report.find('\n', pos + 1)) {

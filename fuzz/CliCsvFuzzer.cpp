@@ -1,12 +1,42 @@
-// Fuzzes zirvelon-cli's list of people: any bytes as the CSV file. Every
-// file must end in its rows or in the InputError that exits with 2, and each
-// row must give a reading and a report file name.
+// Fuzzes zirvelon-cli's list of people: any bytes as the CSV file, read as
+// the program reads it, a piece at a time. Every file must end in its rows,
+// each a reading or a bad row with its problem, or in the InputError that
+// exits with 2; read whole or in pieces of a few bytes it must give the
+// same rows and the same error; each good row must give a reading and a
+// safe report file name.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "CliCheck.h"
 #include "cli/PeopleList.h"
+
+namespace {
+
+struct Outcome {
+  std::vector<zirvelon::cli::ListEntry> entries;
+  std::string error;  // the InputError that ended the list, if any
+};
+
+Outcome Read(std::string_view bytes, std::size_t pieceSize) {
+  using namespace zirvelon;
+  Outcome outcome;
+  try {
+    cli::PeopleListReader reader(cli::StringSource(std::string(bytes), pieceSize));
+    for (cli::ListEntry entry; reader.Next(entry);) outcome.entries.push_back(entry);
+  } catch (const cli::InputError& error) {
+    outcome.error = error.what();
+  }
+  return outcome;
+}
+
+bool Same(const zirvelon::cli::ListEntry& a, const zirvelon::cli::ListEntry& b) {
+  return a.row == b.row && a.problem == b.problem && a.person.surname == b.person.surname &&
+         a.person.first == b.person.first && a.person.patronymic == b.person.patronymic &&
+         a.person.nickname == b.person.nickname && a.person.birth == b.person.birth;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zirvelon::fuzz::StartApplication();
@@ -16,17 +46,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zirvelon;
   using namespace std::chrono;
-  cli::PeopleList list;
-  try {
-    list = cli::ReadPeopleList(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const cli::InputError&) {
-    return 0;  // exit code 2
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Outcome whole = Read(bytes, 1 << 16);
+  const Outcome pieces = Read(bytes, 1 + size % 7);
+  FUZZ_CHECK(whole.error == pieces.error);
+  FUZZ_CHECK(whole.entries.size() == pieces.entries.size());
+  for (std::size_t i = 0; i < whole.entries.size() && i < pieces.entries.size(); ++i) {
+    FUZZ_CHECK(Same(whole.entries[i], pieces.entries[i]));
   }
-  int previousRow = 1;  // the header's
-  const int lastRow = list.entries.empty() ? 0 : list.entries.back().row;
-  for (const cli::ListEntry& entry : list.entries) {
+  int previousRow = 1;  // the header's, at the least
+  const int lastRow = whole.entries.empty() ? 0 : whole.entries.back().row;
+  for (const cli::ListEntry& entry : whole.entries) {
     FUZZ_CHECK(entry.row > previousRow);
     previousRow = entry.row;
+    if (!entry.problem.isEmpty()) continue;
     const cli::PersonInput& person = entry.person;
     for (const std::string* text : {&person.surname, &person.first, &person.patronymic, &person.nickname}) {
       FUZZ_CHECK(text->find_first_of("\r\n") == std::string::npos);

@@ -36,6 +36,8 @@ packages=(
   g++
   # the tests under Wine, on a headless X display with a window manager
   wine wine64 xvfb xauth x11-utils xdotool openbox imagemagick fonts-liberation locales
+  # the console check of zirvelon-cli.exe, in a terminal
+  tmux
   # the checks of the programs' resources and of the zip
   icoutils unzip
 )

@@ -8,10 +8,6 @@
         <translation>стандартный вывод</translation>
     </message>
     <message>
-        <source>Readings: %1 of %2</source>
-        <translation>Гадания: %1 из %2</translation>
-    </message>
-    <message>
         <source>standard input</source>
         <translation>стандартный ввод</translation>
     </message>
@@ -56,16 +52,8 @@
         <translation>Ник.</translation>
     </message>
     <message>
-        <source>The birth date, YYYY-MM-DD. Without it the reading has no birth date.</source>
-        <translation>Дата рождения, ГГГГ-ММ-ДД. Без неё в гадании нет даты рождения.</translation>
-    </message>
-    <message>
         <source>date</source>
         <translation>дата</translation>
-    </message>
-    <message>
-        <source>Today&apos;s date, YYYY-MM-DD. Default: the system clock, which always gives the report&apos;s time of day.</source>
-        <translation>Сегодняшняя дата, ГГГГ-ММ-ДД. По умолчанию — по системным часам; время в отчёте они дают всегда.</translation>
     </message>
     <message>
         <source>The interpretation texts. Default: shifr.dat in the working folder, else the installed one.</source>
@@ -82,10 +70,6 @@
     <message>
         <source>Write the HTML report to &lt;file&gt;, the name taken as given, instead of printing the listing.</source>
         <translation>Записать отчёт HTML в &lt;файл&gt;, под именем ровно как указано, вместо вывода результата.</translation>
-    </message>
-    <message>
-        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8 or Windows-1251, separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY.</source>
-        <translation>Прочитать людей из файла CSV, по одному в строке («-» — стандартный ввод), и вывести по объекту JSON на строку. Файл в UTF-8 или Windows-1251, поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты — ГГГГ-ММ-ДД или ДД.ММ.ГГГГ.</translation>
     </message>
     <message>
         <source>With --csv: write one report per row into &lt;folder&gt;, named by row number and surname, instead of printing JSON.</source>
@@ -148,24 +132,12 @@
         <translation>текст после закрывающей кавычки поля</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a date of the form YYYY-MM-DD</source>
-        <translation>«%1» — не дата вида ГГГГ-ММ-ДД</translation>
-    </message>
-    <message>
         <source>a name cannot hold a line break</source>
         <translation>в имени не может быть перевода строки</translation>
     </message>
     <message>
-        <source>row %1 (line %2)</source>
-        <translation>строка %1 (строка файла %2)</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a date of the form YYYY-MM-DD or DD.MM.YYYY</source>
         <translation>«%1» — не дата вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ</translation>
-    </message>
-    <message>
-        <source>line %1</source>
-        <translation>строка файла %1</translation>
     </message>
     <message>
         <source>no header row</source>
@@ -186,6 +158,98 @@
     <message>
         <source>%1, column %2</source>
         <translation>%1, столбец %2</translation>
+    </message>
+    <message>
+        <source>Readings: %1</source>
+        <translation>Прочитано: %1</translation>
+    </message>
+    <message>
+        <source>The birth date, YYYY-MM-DD or DD.MM.YYYY. Without it the reading has no birth date.</source>
+        <translation>Дата рождения, ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Без неё в гадании нет даты рождения.</translation>
+    </message>
+    <message>
+        <source>Today&apos;s date, YYYY-MM-DD or DD.MM.YYYY. Default: the system clock, which always gives the report&apos;s time of day.</source>
+        <translation>Сегодняшняя дата, ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. По умолчанию — по системным часам; время в отчёте они дают всегда.</translation>
+    </message>
+    <message>
+        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 with a byte-order mark, separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is named on standard error and the others are read: the exit code is then 3.</source>
+        <translation>Читать по человеку на строку из файла CSV («-» — стандартный ввод) и выводить по объекту JSON на строку. Файл в UTF-8, Windows-1251 или UTF-16 с меткой порядка байтов, поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Плохая строка называется в стандартном потоке ошибок, остальные читаются; код выхода тогда 3.</translation>
+    </message>
+    <message>
+        <source>not a text file (it holds NUL characters)</source>
+        <translation>не текстовый файл (в нём есть символы NUL)</translation>
+    </message>
+    <message>
+        <source>not in %1, the encoding that the file begins in</source>
+        <translation>не в кодировке %1, в которой начат файл</translation>
+    </message>
+    <message>
+        <source>the row is longer than %1 bytes</source>
+        <translation>строка длиннее %1 байт</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>часть пути — файл, а не папка</translation>
+    </message>
+    <message>
+        <source>no such folder</source>
+        <translation>нет такой папки</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>это не папка</translation>
+    </message>
+    <message>
+        <source>not a valid file name</source>
+        <translation>недопустимое имя файла</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>нет прав доступа</translation>
+    </message>
+    <message>
+        <source>too many open files</source>
+        <translation>слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file ends too early</source>
+        <translation>файл кончается раньше времени</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>не число</translation>
+    </message>
+    <message>
+        <source>input/output error %1</source>
+        <translation>ошибка ввода-вывода %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is before the year 100, the first one a reading takes</source>
+        <translation>«%1» — раньше 100 года, первого, который берёт гадание</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a day that does not exist</source>
+        <translation>«%1» — такого дня нет</translation>
+    </message>
+    <message>
+        <source>U+%1 &quot;%2&quot; is not a character of Windows-1251</source>
+        <translation>символа U+%1 «%2» нет в Windows-1251</translation>
     </message>
 </context>
 </TS>

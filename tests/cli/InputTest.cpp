@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/Texts.h"
 #include "tests/TestText.h"
 
 namespace zirvelon::cli {
@@ -32,26 +33,77 @@ TEST(DottedDate, ReadsRealDaysOnly) {
   }
 }
 
-TEST(IsoDate, ErrorNamesTheArgument) {
-  try {
-    IsoDateArgument("tomorrow", "--today");
-    FAIL() << "no error";
-  } catch (const InputError& error) {
-    EXPECT_STREQ(error.what(), "--today: \"tomorrow\" is not a date of the form YYYY-MM-DD");
+const Where kFirst = [] { return QString("--first"); };
+
+// Both forms, with blanks around them; the error tells a text that is no
+// date from a day that does not exist.
+TEST(DateArgument, EitherFormTrimmed) {
+  const struct {
+    const char* text;
+    std::optional<Date> date;
+    const char* message;
+  } cases[] = {
+      {"1985-03-15", 1985y / March / 15, nullptr},
+      {"15.03.1985", 1985y / March / 15, nullptr},
+      {" \t1985-03-15  ", 1985y / March / 15, nullptr},
+      {" 29.02.2024\t", 2024y / February / 29, nullptr},
+      {"31.02.1990", {}, "--today: \"31.02.1990\" is a day that does not exist"},
+      {"1980-13-45", {}, "--today: \"1980-13-45\" is a day that does not exist"},
+      {"00.01.2000", {}, "--today: \"00.01.2000\" is a day that does not exist"},
+      {"0100-01-01", 100y / January / 1, nullptr},
+      {"31.12.0099", {}, "--today: \"31.12.0099\" is before the year 100, the first one a reading takes"},
+      {"tomorrow", {}, "--today: \"tomorrow\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+      {"15.3.1985", {}, "--today: \"15.3.1985\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+      {"  ", {}, "--today: \"\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(DateArgument(c.text, [] { return QString("--today"); }), c.date) << c.text;
+      EXPECT_EQ(c.message, nullptr) << c.text;
+    } catch (const InputError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.text;
+    }
   }
 }
 
 TEST(NameArgument, ConvertsToWindows1251) {
-  EXPECT_EQ(NameArgument("Иван", "--first"), W("Иван"));
-  EXPECT_EQ(NameArgument("  a-b 1 ", "--first"), "  a-b 1 ");  // no key filter
-  EXPECT_EQ(NameArgument("日本", "--first"), "??");
-  EXPECT_EQ(NameArgument("a\xFF\xC0z", "--first"), "a??z");
+  EXPECT_EQ(NameArgument("Иван", kFirst), W("Иван"));
+  EXPECT_EQ(NameArgument("  a-b 1 ", kFirst), "  a-b 1 ");  // no key filter
+  EXPECT_EQ(NameArgument("Ёж №1 «Ђ»", kFirst), W("Ёж №1 «Ђ»"));
 }
 
-TEST(NameArgument, RefusesLineBreaks) {
-  for (const char* text : {"a\nb", "a\r\nb", "a\rb", "\n"}) {
-    EXPECT_THROW(NameArgument(text, "--first"), InputError) << text;
+// What Windows-1251 cannot hold is refused with its code point, as is a
+// line break.
+TEST(NameArgument, RefusesWhatTheSetCannotHold) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"José", "--first: U+00E9 \"é\" is not a character of Windows-1251"},
+      {"日本", "--first: U+65E5 \"日\" is not a character of Windows-1251"},
+      {"a\xF0\x9F\x98\x80", "--first: U+1F600 \"\xF0\x9F\x98\x80\" is not a character of Windows-1251"},
+      {"a\xEF\xBF\xBD", "--first: U+FFFD \"\xEF\xBF\xBD\" is not a character of Windows-1251"},
+      {"a\nb", "--first: a name cannot hold a line break"},
+      {"a\r\nb", "--first: a name cannot hold a line break"},
+      {"a\rb", "--first: a name cannot hold a line break"},
+  };
+  for (const auto& c : cases) {
+    try {
+      NameArgument(c.text, kFirst);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const InputError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
   }
+}
+
+// Control characters in a message, from a file or an argument, are shown
+// escaped.
+TEST(MessageLine, EscapesControlCharacters) {
+  EXPECT_EQ(MessageLine("a.csv: the column \"\x1B[31mred\x07\" is ignored"),
+            "zirvelon-cli: a.csv: the column \"\\x1B[31mred\\x07\" is ignored\n");
+  EXPECT_EQ(MessageLine("\r\n\t\x7F\xC2\x85Ж\xF0\x9F\x98\x80"),
+            "zirvelon-cli: \\x0D\\x0A\\x09\\x7F\\x85Ж\xF0\x9F\x98\x80\n");
 }
 
 }  // namespace

@@ -10,6 +10,21 @@ namespace {
 using namespace std::chrono;
 using testing::W;
 
+struct PeopleList {
+  std::vector<ListEntry> entries;
+  std::vector<std::string> ignoredColumns;
+  TextEncoding encoding;
+};
+
+PeopleList ReadPeopleList(std::string_view csv) {
+  PeopleListReader reader(StringSource(std::string(csv)));
+  PeopleList list;
+  for (ListEntry entry; reader.Next(entry);) list.entries.push_back(entry);
+  list.ignoredColumns = reader.IgnoredColumns();
+  list.encoding = reader.Encoding();
+  return list;
+}
+
 TEST(PeopleList, ColumnsInAnyOrderAndCase) {
   const PeopleList list = ReadPeopleList(
       "Birth, NICKNAME ,patronymic,First,surname\n"
@@ -69,20 +84,29 @@ TEST(PeopleList, ColumnNamesInEnglishOrRussian) {
   }
 }
 
-// A file that is no UTF-8 is read as Windows-1251 and says so; UTF-8, with
-// or without a byte-order mark, is read as it is.
-TEST(PeopleList, Windows1251WhereTheFileIsNoUtf8) {
+// Each encoding that spreadsheets write gives the same person.
+TEST(PeopleList, EveryEncodingReadsAlike) {
+  const std::string utf8 = "Фамилия;Имя;Дата рождения\r\nЁжиков;Пётр; 15.03.1980 \r\n";
+  const auto utf16 = [&](bool little) {
+    const QString text = QString::fromStdString(utf8);
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (QChar ch : text) {
+      const char high = static_cast<char>(ch.unicode() >> 8), low = static_cast<char>(ch.unicode() & 0xFF);
+      bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+  };
   const struct {
     std::string csv;
-    bool readAsCp1251;
+    TextEncoding encoding;
   } cases[] = {
-      {W("Фамилия;Имя;Дата рождения\r\nЁжиков;Пётр;15.03.1980\r\n"), true},
-      {"Фамилия;Имя;Дата рождения\r\nЁжиков;Пётр;15.03.1980\r\n", false},
-      {"\xEF\xBB\xBFФамилия;Имя;Дата рождения\r\nЁжиков;Пётр;15.03.1980\r\n", false},
+      {W(utf8.c_str()), TextEncoding::kCp1251},     {utf8, TextEncoding::kUtf8},
+      {"\xEF\xBB\xBF" + utf8, TextEncoding::kUtf8}, {utf16(true), TextEncoding::kUtf16Le},
+      {utf16(false), TextEncoding::kUtf16Be},
   };
   for (const auto& c : cases) {
     const PeopleList list = ReadPeopleList(c.csv);
-    EXPECT_EQ(list.readAsCp1251, c.readAsCp1251);
+    EXPECT_EQ(list.encoding, c.encoding);
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].person.surname, W("Ёжиков"));
     EXPECT_EQ(list.entries[0].person.first, W("Пётр"));
@@ -91,6 +115,20 @@ TEST(PeopleList, Windows1251WhereTheFileIsNoUtf8) {
 }
 
 TEST(PeopleList, HeaderAloneIsAnEmptyList) { EXPECT_TRUE(ReadPeopleList("surname,first\r\n").entries.empty()); }
+
+// Rows whose cells are all empty are passed over, but counted; a bad row
+// keeps its number and leaves the others as they are.
+TEST(PeopleList, BlankAndBadRowsKeepTheNumbering) {
+  const PeopleList list = ReadPeopleList("\nfirst;birth\n;\n\nИван;\n\"\";\"\"\nОлег;1980-02-30\rАнна;2001-02-03\n");
+  ASSERT_EQ(list.entries.size(), 3u);
+  EXPECT_EQ(list.entries[0].row, 5);
+  EXPECT_EQ(list.entries[0].person.first, W("Иван"));
+  EXPECT_EQ(list.entries[1].row, 7);
+  EXPECT_EQ(list.entries[1].problem.toStdString(), "row 7, column birth: \"1980-02-30\" is a day that does not exist");
+  EXPECT_EQ(list.entries[2].row, 8);
+  EXPECT_EQ(list.entries[2].person.first, W("Анна"));
+  EXPECT_TRUE(list.entries[2].problem.isEmpty());
+}
 
 struct ListFault {
   const char* title;
@@ -103,11 +141,16 @@ void PrintTo(const ListFault& c, std::ostream* out) { *out << c.title; }
 
 class PeopleListRefuses : public ::testing::TestWithParam<ListFault> {};
 
+// A bad row, or a list that cannot be read at all.
 TEST_P(PeopleListRefuses, NamingRowAndColumn) {
   const ListFault& c = GetParam();
   try {
-    ReadPeopleList(c.csv);
-    FAIL() << "no error";
+    const PeopleList list = ReadPeopleList(c.csv);
+    std::vector<std::string> problems;
+    for (const ListEntry& entry : list.entries) {
+      if (!entry.problem.isEmpty()) problems.push_back(entry.problem.toStdString());
+    }
+    EXPECT_EQ(problems, std::vector<std::string>{c.message});
   } catch (const InputError& error) {
     EXPECT_EQ(error.what(), c.message);
   }
@@ -117,22 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
     PeopleList, PeopleListRefuses,
     ::testing::Values(
         ListFault{"bad_date_after_a_two_line_row", "first,note,birth\nА,\"x\ny\",\nБ,,1980-13-45\n",
-                  "row 3 (line 4), column birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+                  "row 3, column birth: \"1980-13-45\" is a day that does not exist"},
         ListFault{"two_digit_year", "Дата рождения\n15.03.80\n",
-                  "row 2 (line 2), column Дата рождения: \"15.03.80\" is not a date of the form YYYY-MM-DD or "
+                  "row 2, column Дата рождения: \"15.03.80\" is not a date of the form YYYY-MM-DD or "
                   "DD.MM.YYYY"},
         ListFault{"line_break_in_a_name", "surname,first\n\"Петров\",\"Иван\nСергеевич\"\n",
-                  "row 2 (line 2), column first: a name cannot hold a line break"},
+                  "row 2, column first: a name cannot hold a line break"},
         ListFault{"too_few_fields", "surname,first\nПетров\n",
-                  "row 2 (line 2): the number of fields differs from the header's (1, not 2)"},
+                  "row 2: the number of fields differs from the header's (1, not 2)"},
         ListFault{"too_many_fields", "surname\nПетров,Иван\n",
-                  "row 2 (line 2): the number of fields differs from the header's (2, not 1)"},
-        ListFault{"column_twice", "first,First\n", "row 1 (line 1): the column First is named twice"},
-        ListFault{"column_twice_in_two_languages", "Имя;first\n", "row 1 (line 1): the column first is named twice"},
+                  "row 2: the number of fields differs from the header's (2, not 1)"},
+        ListFault{"column_twice", "first,First\n", "row 1: the column First is named twice"},
+        ListFault{"column_twice_in_two_languages", "Имя;first\n", "row 1: the column first is named twice"},
         ListFault{"no_known_column", "name;birthday\nИван;1980-03-15\n",
-                  "row 1 (line 1): the header names none of the columns surname, first, patronymic, nickname, birth "
+                  "row 1: the header names none of the columns surname, first, patronymic, nickname, birth "
                   "(фамилия, имя, отчество, ник, дата рождения)"},
-        ListFault{"syntax", "first\n\"Иван\n", "line 2: a quoted field without its closing quote"},
+        ListFault{"syntax", "first\n\"Иван\n", "row 2: a quoted field without its closing quote"},
+        ListFault{"letter_that_windows_1251_lacks", "first\nJosé\n",
+                  "row 2, column first: U+00E9 \"é\" is not a character of Windows-1251"},
+        ListFault{"not_text", std::string_view("first\nИв\0ан\n", 16), "not a text file (it holds NUL characters)"},
         ListFault{"empty_file", "", "no header row"},
         ListFault{"only_a_byte_order_mark", "\xEF\xBB\xBF", "no header row"}),
     [](const auto& info) { return std::string(info.param.title); });

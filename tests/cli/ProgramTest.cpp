@@ -14,6 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "engine/Cp1251.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
@@ -29,6 +33,7 @@ using testing::W;
 constexpr char kRussian[] = "ru_RU.UTF-8";
 constexpr char kEnglish[] = "C.UTF-8";
 const QString kTexts = ZIRVELON_DELIVERED_TEXTS;
+const QString kLists = ZIRVELON_CLI_LISTS;  // small lists as spreadsheets write them
 
 struct Result {
   int code = -1;
@@ -186,6 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
                                          Block("Число вашего внутреннего я ", 6),
                                          Block("Число вашей личности ", 5)})},
                       ListingCase{"nothing", {"--today", "2026-12-22"}, ""},
+                      // Dates as a Russian user types them, blanks around them aside.
+                      ListingCase{"dotted_dates_with_blanks",
+                                  {"--surname", "Петров", "--first", "Иван", "--patronymic", "Сергеевич", "--birth",
+                                   " 15.03.1980 ", "--today", "22.12.2026\t"},
+                                  Lines({{"Петров", "Иван", "Сергеевич", "1980-03-15"},
+                                         Block("Число вашего имени ", 4),
+                                         Block("Число вашего дня рождения ", 9),
+                                         Block("Число вашего внутреннего я ", 6),
+                                         Block("Число вашей личности ", 5)})},
                       ListingCase{"birth_date_only",
                                   {"--birth", "1926-12-22", "--today", "2026-12-22"},
                                   Lines({{"1926-12-22"}, Block("Число вашего дня рождения ", 7)})},
@@ -405,15 +419,16 @@ TEST_F(CliList, ReportsAndJsonTogether) {
   EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(CliList, BadDateWritesNothing) {
-  WriteFile(List(), QByteArray(kList).replace("2001-02-03", "1980-13-45"));
+// A bad row is named, and the good rows before and after it are written.
+TEST_F(CliList, BadRowIsNamedAndTheOthersWritten) {
+  WriteFile(List(), QByteArray(kList).replace("1980-03-15", "1980-13-45"));
   const Result result = CliWithTexts({"--csv", List(), "--report-dir", Path("out"), "--json"});
-  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.code, 3);
   EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
-                                          ": строка 4 (строка файла 5), столбец birth: «1980-13-45» — не дата вида "
-                                          "ГГГГ-ММ-ДД или ДД.ММ.ГГГГ\n");
-  EXPECT_EQ(result.out, "");
-  EXPECT_FALSE(QDir(Path("out")).exists());
+                                          ": столбец «note» пропущен\nzirvelon-cli: " + List().toStdString() +
+                                          ": строка 2, столбец birth: «1980-13-45» — такого дня нет\n");
+  EXPECT_EQ(result.out.count('\n'), 2);
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), (QStringList{kListRows[1].reportName, kListRows[2].reportName}));
 }
 
 TEST_F(CliList, StopsAtTheFirstRowThatFails) {
@@ -423,7 +438,7 @@ TEST_F(CliList, StopsAtTheFirstRowThatFails) {
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.err.toStdString(),
             "zirvelon-cli: " + List().toStdString() + ": столбец «note» пропущен\nzirvelon-cli: строка 3: " +
-                QDir(reports).filePath(kListRows[1].reportName).toStdString() + ": File access denied.\n");
+                QDir(reports).filePath(kListRows[1].reportName).toStdString() + ": это папка, а не файл\n");
   EXPECT_EQ(result.out.count('\n'), 1);  // row 2 only
   EXPECT_TRUE(QFile::exists(QDir(reports).filePath(kListRows[0].reportName)));
   EXPECT_FALSE(QFile::exists(QDir(reports).filePath(kListRows[2].reportName)));
@@ -446,6 +461,8 @@ const QByteArray kPlainList =
     "Сидоров,,,,\n";
 
 QByteArray Cp1251(const char* utf8) { return QByteArray::fromStdString(W(utf8)); }
+
+QByteArray Fixture(const char* name) { return ReadFile(QDir(kLists).filePath(name)); }
 
 struct ListFormCase {
   const char* title;
@@ -499,8 +516,105 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliListForm,
                                                         "Ёжикова,Алёна,,Лёля,03.02.2001\n"
                                                         "Сидоров,,,,\n",
                                                         false, ""},
-                                           ListFormCase{"standard_input", kPlainList, true, ""}),
+                                           ListFormCase{"standard_input", kPlainList, true, ""},
+                                           // Unicode text with tabs, as spreadsheets save it.
+                                           ListFormCase{"utf16le_tabs", Fixture("utf16le-tabs.csv"), false, ""},
+                                           ListFormCase{"utf16be_tabs", Fixture("utf16be-tabs.csv"), false, ""},
+                                           ListFormCase{"utf16le_standard_input", Fixture("utf16le-tabs.csv"), true,
+                                                        ""},
+                                           ListFormCase{"cr_line_ends", Fixture("cr-line-ends.csv"), false, ""},
+                                           ListFormCase{"windows_1251_standard_input", Fixture("windows-1251.csv"),
+                                                        true, "не UTF-8, прочитан как Windows-1251"}),
                          [](const auto& info) { return std::string(info.param.title); });
+
+// Lists that are read in part or refused, each a file in tests/cli/lists:
+// the rows written, each as "<row> <surname> <first>", and the messages.
+struct ListFileCase {
+  const char* title;
+  const char* file;
+  int code;
+  QStringList rows;
+  std::string messages;  // each after "zirvelon-cli: <file>: ", one per line
+};
+
+// Test names in listings show the case's title, not its bytes.
+void PrintTo(const ListFileCase& c, std::ostream* out) { *out << c.title; }
+
+QStringList RowsOf(const QByteArray& out) {
+  QStringList rows;
+  for (const QByteArray& line : out.split('\n')) {
+    if (line.isEmpty()) continue;
+    const QJsonObject object = JsonOf(line);
+    rows
+        << QString("%1 %2 %3").arg(object["row"].toInt()).arg(object["surname"].toString(), object["first"].toString());
+  }
+  return rows;
+}
+
+class CliListFile : public ::testing::TestWithParam<ListFileCase> {};
+
+// From the file and from standard input (a pipe), with the same rows.
+TEST_P(CliListFile, RowsAndMessages) {
+  const ListFileCase& c = GetParam();
+  const QString path = QDir(kLists).filePath(c.file);
+  for (const bool standardInput : {false, true}) {
+    RunSettings settings;
+    if (standardInput) settings.input = ReadFile(path);
+    const Result result =
+        CliWithTexts({"--csv", standardInput ? QString("-") : path, "--today", "2026-12-22"}, settings);
+    EXPECT_EQ(result.code, c.code) << "standard input: " << standardInput;
+    EXPECT_EQ(RowsOf(result.out), c.rows) << "standard input: " << standardInput;
+    std::string messages;
+    for (const QString& message : QString::fromStdString(c.messages).split('\n', Qt::SkipEmptyParts)) {
+      messages += "zirvelon-cli: " + (standardInput ? std::string("стандартный ввод") : path.toStdString()) + ": " +
+                  message.toStdString() + "\n";
+    }
+    EXPECT_EQ(result.err.toStdString(), messages) << "standard input: " << standardInput;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliListFile,
+    ::testing::Values(
+        ListFileCase{"bad_row_in_the_middle",
+                     "bad-row-in-the-middle.csv",
+                     3,
+                     {"2 Петров Иван", "4 Ёжикова Алёна"},
+                     "строка 3, столбец birth: «1980-13-45» — такого дня нет"},
+        // Rows whose cells are all empty are passed over, and counted.
+        ListFileCase{"blank_rows", "blank-rows.csv", 0, {"3 Петров Иван", "6 Сидоров "}, ""},
+        ListFileCase{"cr_line_ends", "cr-line-ends.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
+        // A 0x1A byte is text, and CR LF one line end, on every system.
+        ListFileCase{"ctrl_z_and_cr_lf",
+                     "ctrl-z-crlf.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+                     "столбец «note» пропущен"},
+        ListFileCase{"utf16le", "utf16le-tabs.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
+        ListFileCase{"utf16be", "utf16be-tabs.csv", 0, {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "}, ""},
+        // Read as UTF-8 from its first line, refused where Windows-1251
+        // follows, never read again as Windows-1251.
+        ListFileCase{"utf8_then_windows_1251",
+                     "utf8-then-windows-1251.csv",
+                     2,
+                     {"2  Иван", "3  Анна"},
+                     "строка 4: не в кодировке UTF-8, в которой начат файл"},
+        ListFileCase{"binary", "binary.csv", 2, {}, "не текстовый файл (в нём есть символы NUL)"},
+        ListFileCase{
+            "escape_in_a_header", "escape-in-header.csv", 0, {"2  Иван"}, "столбец «\\x1B[31mnote\\x07» пропущен"},
+        ListFileCase{"letters_that_windows_1251_lacks",
+                     "non-1251-letters.csv",
+                     3,
+                     {"3 Петров Иван"},
+                     "строка 2, столбец first: символа U+00E9 «é» нет в Windows-1251\n"
+                     "строка 4, столбец first: символа U+00EB «ë» нет в Windows-1251"},
+        // A quote left open takes the rest of the file into its field.
+        ListFileCase{"rows_break_off",
+                     "rows-break-off.csv",
+                     3,
+                     {"2  Иван", "3  Олег"},
+                     "строка 4: поле в кавычках без закрывающей кавычки"}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 // Failures
 
@@ -546,12 +660,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--birth", "1980-13-45"},
                     "",
                     2,
-                    "zirvelon-cli: --birth: \"1980-13-45\" is not a date of the form YYYY-MM-DD\n"},
+                    "zirvelon-cli: --birth: \"1980-13-45\" is a day that does not exist\n"},
+        FailureCase{"day_that_does_not_exist",
+                    {"--birth", " 31.02.1990 "},
+                    "",
+                    2,
+                    "zirvelon-cli: --birth: \"31.02.1990\" is a day that does not exist\n"},
         FailureCase{"word_for_a_date",
                     {"--today", "tomorrow"},
                     "",
                     2,
-                    "zirvelon-cli: --today: \"tomorrow\" is not a date of the form YYYY-MM-DD\n"},
+                    "zirvelon-cli: --today: \"tomorrow\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY\n"},
+        FailureCase{"letter_that_windows_1251_lacks",
+                    {"--first", "José"},
+                    "",
+                    2,
+                    "zirvelon-cli: --first: U+00E9 \"é\" is not a character of Windows-1251\n"},
+        FailureCase{"control_characters_escaped",
+                    {"\x1B]0;title\x07"},
+                    "",
+                    2,
+                    "zirvelon-cli: \"\\x1B]0;title\\x07\": unexpected argument\n"},
         FailureCase{"unknown_option", {"--colour", "red"}, "", 2, "zirvelon-cli: --colour: unknown option\n"},
         FailureCase{"unknown_short_option", {"-x"}, "", 2, "zirvelon-cli: -x: unknown option\n"},
         FailureCase{"missing_value", {"--birth"}, "", 2, "zirvelon-cli: --birth: missing value\n"},
@@ -575,57 +704,57 @@ INSTANTIATE_TEST_SUITE_P(
                     "zirvelon-cli: --report: cannot be used with --csv\n"},
         FailureCase{
             "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --csv\n"},
+        // A list whose only row is bad.
         FailureCase{"csv_open_quote",
                     {"--csv", "@/list.csv"},
-                    "first\nИван\n\"Олег\n",
-                    2,
-                    "zirvelon-cli: @/list.csv: line 3: a quoted field without its closing quote\n"},
+                    "first\n\n\"Олег\n",
+                    3,
+                    "zirvelon-cli: @/list.csv: row 3: a quoted field without its closing quote\n"},
         FailureCase{"csv_short_row",
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
-                    2,
-                    "zirvelon-cli: @/list.csv: row 2 (line 2): the number of fields differs from the header's (1, "
-                    "not 2)\n"},
+                    3,
+                    "zirvelon-cli: @/list.csv: row 2: the number of fields differs from the header's (1, not 2)\n"},
         FailureCase{"csv_line_break_in_a_name",
                     {"--csv", "@/list.csv"},
                     "surname\n\"Петров\r\nИванов\"\n",
-                    2,
-                    "zirvelon-cli: @/list.csv: row 2 (line 2), column surname: a name cannot hold a line break\n"},
+                    3,
+                    "zirvelon-cli: @/list.csv: row 2, column surname: a name cannot hold a line break\n"},
+        FailureCase{"csv_header_only_blank_rows", {"--csv", "@/list.csv"}, "first\n\n\"\"\n", 0, ""},
         FailureCase{
             "csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: @/list.csv: no header row\n"},
         FailureCase{"csv_empty_standard_input", {"--csv", "-"}, "", 2, "zirvelon-cli: standard input: no header row\n"},
-        FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: File not found.\n"},
+        FailureCase{"texts_missing", {"--texts", "@/shifr.dat"}, "", 1, "zirvelon-cli: @/shifr.dat: no such file\n"},
         FailureCase{"texts_folder_missing",
                     {"--texts", "@/no/shifr.dat"},
                     "",
                     1,
-                    "zirvelon-cli: @/no/shifr.dat: Invalid filename.\n"},
-        FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
-        FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: File not found.\n"},
-        FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: File access denied.\n"},
+                    "zirvelon-cli: @/no/shifr.dat: no such folder\n"},
+        FailureCase{"texts_a_folder", {"--texts", "@"}, "", 1, "zirvelon-cli: @: a folder, not a file\n"},
+        FailureCase{"csv_missing", {"--csv", "@/none.csv"}, "", 1, "zirvelon-cli: @/none.csv: no such file\n"},
+        FailureCase{"csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: a folder, not a file\n"},
 #ifndef _WIN32
-        FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
-        FailureCase{"csv_dev_stdin", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: File access denied.\n"},
-        FailureCase{
-            "texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: File access denied.\n"},
+        FailureCase{"csv_a_device", {"--csv", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: not a regular file\n"},
+        FailureCase{"csv_dev_stdin", {"--csv", "/dev/stdin"}, "", 1, "zirvelon-cli: /dev/stdin: not a regular file\n"},
+        FailureCase{"texts_a_device", {"--texts", "/dev/zero"}, "", 1, "zirvelon-cli: /dev/zero: not a regular file\n"},
 #endif
         FailureCase{"report_folder_missing",
                     {"--first", "Иван", "--report", "@/no/r.html"},
                     "",
                     1,
-                    "zirvelon-cli: @/no/r.html: Invalid filename.\n"},
+                    "zirvelon-cli: @/no/r.html: no such folder\n"},
         FailureCase{"report_onto_a_folder",
                     {"--first", "Иван", "--report", "@"},
                     "",
                     1,
-                    "zirvelon-cli: @: File access denied.\n"},
+                    "zirvelon-cli: @: a folder, not a file\n"},
         FailureCase{"report_dir_is_a_file",
                     {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
                     "first\nИван\n",
                     1,
-                    "zirvelon-cli: @/list.csv: Invalid filename.\n"},
-        // The same messages under a Russian locale; the file errors' own
-        // messages stay as they are.
+                    "zirvelon-cli: @/list.csv: not a folder\n"},
+        // The same messages under a Russian locale, the file errors' reasons
+        // included.
         FailureCase{"russian_nothing_to_read",
                     {},
                     "",
@@ -644,14 +773,47 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"russian_csv_short_row",
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
+                    3,
+                    "zirvelon-cli: @/list.csv: строка 2: число полей не как в заголовке (1, а не 2)\n",
+                    kRussian},
+        FailureCase{"russian_day_that_does_not_exist",
+                    {"--birth", "31.02.1990"},
+                    "",
                     2,
-                    "zirvelon-cli: @/list.csv: строка 2 (строка файла 2): число полей не как в заголовке (1, а не 2)\n",
+                    "zirvelon-cli: --birth: «31.02.1990» — такого дня нет\n",
+                    kRussian},
+        FailureCase{"russian_letter_that_windows_1251_lacks",
+                    {"--first", "José"},
+                    "",
+                    2,
+                    "zirvelon-cli: --first: символа U+00E9 «é» нет в Windows-1251\n",
                     kRussian},
         FailureCase{"russian_texts_missing",
                     {"--texts", "@/shifr.dat"},
                     "",
                     1,
-                    "zirvelon-cli: @/shifr.dat: File not found.\n",
+                    "zirvelon-cli: @/shifr.dat: нет такого файла\n",
+                    kRussian},
+        FailureCase{"russian_csv_folder_missing",
+                    {"--csv", "@/нет/list.csv"},
+                    "",
+                    1,
+                    "zirvelon-cli: @/нет/list.csv: нет такой папки\n",
+                    kRussian},
+        FailureCase{"russian_csv_a_folder", {"--csv", "@"}, "", 1, "zirvelon-cli: @: это папка, а не файл\n", kRussian},
+#ifndef _WIN32
+        FailureCase{"russian_csv_a_device",
+                    {"--csv", "/dev/null"},
+                    "",
+                    1,
+                    "zirvelon-cli: /dev/null: это не обычный файл\n",
+                    kRussian},
+#endif
+        FailureCase{"russian_report_dir_is_a_file",
+                    {"--csv", "@/list.csv", "--report-dir", "@/list.csv"},
+                    "first\nИван\n",
+                    1,
+                    "zirvelon-cli: @/list.csv: это не папка\n",
                     kRussian}),
     [](const auto& info) { return std::string(info.param.title); });
 
@@ -701,9 +863,8 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
   const Result result = RunProgram(program, {"--first", "Иван", "--json"}, settings);
   EXPECT_EQ(result.code, c.code);
   if (c.code != 0) {
-    EXPECT_EQ(result.err.toStdString(),
-              "zirvelon-cli: shifr.dat: File not found. Looked in the working folder and in " + looked +
-                  "; --texts gives the file's path.\n");
+    EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: shifr.dat: no such file. Looked in the working folder and in " +
+                                            looked + "; --texts gives the file's path.\n");
     return;
   }
   const QJsonArray listing = JsonOf(result.out)["listing"].toArray();
@@ -724,42 +885,67 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliTexts,
 TEST(CliOutput, FullDiskIsAFailure) {
   const Result result = CliWithTexts({"--first", "Иван"}, {.locale = kRussian, .stdoutFile = "/dev/full"});
   EXPECT_EQ(result.code, 1);
-  EXPECT_EQ(result.err, "zirvelon-cli: стандартный вывод: Disk full.\n");
+  EXPECT_EQ(result.err, "zirvelon-cli: стандартный вывод: диск заполнен\n");
 }
 
 // Malformed UTF-8 reaches the program only through a shell: Qt would encode
-// any QString argument properly.
-TEST(CliInput, MalformedUtf8BecomesQuestionMarks) {
+// any QString argument properly. In an argument Qt reads it as U+FFFD, which
+// Windows-1251 cannot hold; in a list it breaks the file's encoding.
+TEST(CliInput, MalformedUtf8IsRefused) {
   const Result argument = RunProgram(
-      "/bin/sh", {"-c", "exec \"$0\" --texts \"$1\" --json --first \"$(printf 'a\\377b')\"", ZIRVELON_CLI, kTexts});
-  ASSERT_EQ(argument.code, 0) << argument.err.toStdString();
-  EXPECT_EQ(JsonOf(argument.out)["first"], "a?b");
+      "/bin/sh", {"-c", "exec \"$0\" --texts \"$1\" --json --first \"$(printf 'a\\377b')\"", ZIRVELON_CLI, kTexts},
+      {.locale = kEnglish});
+  EXPECT_EQ(argument.code, 2);
+  EXPECT_EQ(argument.err, "zirvelon-cli: --first: U+FFFD \"\xEF\xBF\xBD\" is not a character of Windows-1251\n");
 
   QTemporaryDir folder;
-  WriteFile(folder.filePath("list.csv"),
-            "first,birth\na\xFF\xFE"
-            "b,\n\xC0,\xE2\x82\n");
-  const Result list = CliWithTexts({"--csv", folder.filePath("list.csv")});
-  EXPECT_EQ(list.code, 2);  // the second row's birth date is no date
-  EXPECT_EQ(list.out, "");
-  // A list that is no UTF-8 is read as Windows-1251, unless its byte-order
-  // mark says UTF-8.
+  const QString list = folder.filePath("list.csv");
   const struct {
     QByteArray csv;
-    const char* first;
-  } lists[] = {{"first,birth\na\xFF\xFE"
-                "b,\n",
-                "aяюb"},
-               {"\xEF\xBB\xBF"
-                "first,birth\na\xFF\xFE"
-                "b,\n",
-                "a??b"}};
-  for (const auto& c : lists) {
-    WriteFile(folder.filePath("list.csv"), c.csv);
-    const Result good = CliWithTexts({"--csv", folder.filePath("list.csv")});
-    ASSERT_EQ(good.code, 0) << good.err.toStdString();
-    EXPECT_EQ(JsonOf(good.out)["first"], c.first);
+    int code;
+    int rows;
+    std::string message;  // after "zirvelon-cli: <list>: "
+  } cases[] = {
+      // Not UTF-8 from its first line with such bytes on: Windows-1251,
+      // where the second row's birth date is no date.
+      {"first,birth\na\xFF\xFE"
+       "b,\n\xC0,\xE2\x82\n",
+       3, 1,
+       "not UTF-8, read as Windows-1251\nzirvelon-cli: @: row 3, column birth: \"\xD0\xB2\xE2\x80\x9A\" is not a date "
+       "of the form YYYY-MM-DD or DD.MM.YYYY"},
+      // UTF-8 by its byte-order mark.
+      {"\xEF\xBB\xBF"
+       "first,birth\nab,\na\xFF\xFE"
+       "b,\n",
+       2, 1, "row 3: not in UTF-8, the encoding that the file begins in"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(list, c.csv);
+    const Result result = CliWithTexts({"--csv", list}, {.locale = kEnglish});
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.out.count('\n'), c.rows);
+    EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + list.toStdString() + ": " +
+                                            QString::fromStdString(c.message).replace("@", list).toStdString() + "\n");
   }
+}
+
+// A file that this user may not read.
+TEST(CliInput, PermissionDenied) {
+  QTemporaryDir folder;
+  const QString list = folder.filePath("list.csv");
+  WriteFile(list, "first\nИван\n");
+  ASSERT_TRUE(QFile::setPermissions(list, QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                       QFileDevice::ExeOther));
+  // As root, which may read anything, the program runs as nobody.
+  const bool root = geteuid() == 0;
+  if (root && QProcess::execute("runuser", {"-u", "nobody", "--", "true"}) != 0) GTEST_SKIP() << "no runuser";
+  const QStringList arguments = {"--texts", kTexts, "--csv", list};
+  const Result result =
+      root ? RunProgram("runuser", QStringList{"-u", "nobody", "--", ZIRVELON_CLI} + arguments) : Cli(arguments);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + list.toStdString() + ": нет прав доступа\n");
 }
 
 // Malformed UTF-8 anywhere in the arguments, option names and file names
@@ -769,8 +955,9 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
     const char* arguments;  // for the shell; "$1" is the delivered texts
     int code;
   } cases[] = {
-      {"--texts \"$1\" --first \"$(printf '\\300\\200')\" --surname \"$(printf '\\355\\240\\200')\"", 0},
-      {"--texts \"$1\" --first=\"$(printf 'a\\377')\" --json", 0},
+      {"--texts \"$1\" --first \"$(printf '\\300\\200')\" --surname \"$(printf '\\355\\240\\200')\"", 2},
+      {"--texts \"$1\" --first=\"$(printf 'a\\377')\" --json", 2},
+      {"--texts \"$1\" --first=\"$(printf 'a\\033[2J')\" --json", 0},
       {"--texts \"$1\" \"--$(printf '\\377')\"", 2},
       {"--texts \"$1\" \"$(printf '\\377')\"", 2},
       {"--texts \"$1\" --birth \"$(printf '1980-0\\3773-15')\"", 2},
@@ -782,6 +969,7 @@ TEST(CliInput, MalformedUtf8AnywhereEndsCleanly) {
     const Result result = RunProgram("/bin/sh", {"-c", QString("exec \"$0\" ") + c.arguments, ZIRVELON_CLI, kTexts});
     EXPECT_EQ(result.code, c.code) << c.arguments << "\n" << result.err.toStdString();
     EXPECT_EQ(result.err.isEmpty(), c.code == 0) << c.arguments;
+    EXPECT_FALSE(result.err.contains('\x1B')) << c.arguments;
   }
 }
 #endif

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# zirvelon-cli --csv on lists of 10^4, 10^5 and 10^6 rows, with the
+# delivered shifr.dat and with nine short texts, beside the pipe floor: the
+# same number of output bytes pushed through a pipe (head -c from /dev/zero)
+# into the same reader (wc -c), measured in the same run. Wall times are the
+# median of the runs; peak memory is GNU time's maximum resident set of
+# zirvelon-cli over them.
+#   bench/cli.sh BIN_DIR [--smoke]
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+mode=${2:-}
+sizes="10000 100000 1000000"
+runs=5
+if [ "$mode" = --smoke ]; then sizes=1000 runs=1; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cli=$bin/zirvelon-cli
+
+printf 'one\n@\ntwo\n@\nthree\n@\nfour\n@\nfive\n@\nsix\n@\nseven\n@\neight\n@\nnine\n' >"$work/short.dat"
+
+# A list of Russian names and dotted dates, the same for every run.
+make_list() {
+  awk -v rows="$1" 'BEGIN {
+    split("Петров Иванова Сидоров Ёжикова Козлов Смирнова Кузнецов Попова", surname, " ")
+    split("Иван Анна Олег Алёна Пётр Мария Сергей Ольга", first, " ")
+    split("Сергеевич Петровна Ильич Андреевна", patronymic, " ")
+    print "surname;first;patronymic;nickname;birth"
+    seed = 1
+    for (i = 0; i < rows; i++) {
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      printf "%s;%s;%s;;%02d.%02d.%d\n", surname[seed % 8 + 1], first[int(seed / 8) % 8 + 1],
+        patronymic[int(seed / 64) % 4 + 1], int(seed / 256) % 28 + 1, int(seed / 8192) % 12 + 1,
+        1930 + int(seed / 131072) % 80
+    }
+  }'
+}
+
+now() { date +%s.%N; }
+
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+printf '%-9s %-10s %10s %9s %12s %9s %7s %9s\n' rows texts "output MB" "time s" "rows/s" "floor s" ratio "peak MB"
+for rows in $sizes; do
+  make_list "$rows" >"$work/list.csv"
+  for texts in delivered short; do
+    data=$bin/shifr.dat
+    [ "$texts" = short ] && data=$work/short.dat
+    : >"$work/times" && : >"$work/floors" && : >"$work/peaks"
+    bytes=0
+    for _ in $(seq "$runs"); do
+      start=$(now)
+      bytes=$(/usr/bin/time -o "$work/peak" -f %M "$cli" --texts "$data" --csv "$work/list.csv" --today 2026-12-22 | wc -c)
+      end=$(now)
+      awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
+      cat "$work/peak" >>"$work/peaks"
+      start=$(now)
+      head -c "$bytes" /dev/zero | wc -c >/dev/null
+      end=$(now)
+      awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
+    done
+    time=$(median <"$work/times")
+    floor=$(median <"$work/floors")
+    peak=$(sort -n "$work/peaks" | tail -n 1)
+    awk -v rows="$rows" -v texts="$texts" -v bytes="$bytes" -v time="$time" -v floor="$floor" -v peak="$peak" \
+      'BEGIN { printf "%-9d %-10s %10.1f %9.3f %12.0f %9.3f %7.2f %9.1f\n",
+               rows, texts, bytes / 1e6, time, rows / time, floor, time / floor, peak / 1024 }'
+  done
+done
+echo "Goals: ratio at most 3 (time within 3 times the pipe floor), peak at most 64 MB for any number of rows."

@@ -1,0 +1,55 @@
+#include "cli/FileReason.h"
+
+#include "cli/Texts.h"
+
+namespace zirvelon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::file_status StatusOf(const fs::path& path) {
+  std::error_code ignored;
+  return fs::status(path, ignored);
+}
+
+// Why the folder that should hold path is not there: it is missing, or a
+// part of the path is a file.
+QString FolderReason(const fs::path& path) {
+  for (fs::path folder = path.parent_path(); !folder.empty() && folder != folder.parent_path();
+       folder = folder.parent_path()) {
+    const fs::file_status status = StatusOf(folder);
+    if (!fs::exists(status)) continue;
+    if (!fs::is_directory(status)) return Texts::tr("a part of the path is a file, not a folder");
+    break;
+  }
+  return Texts::tr("no such folder");
+}
+
+bool FolderHolds(const fs::path& path) {
+  const fs::path parent = path.parent_path();
+  return fs::is_directory(StatusOf(parent.empty() ? fs::path(".") : parent));
+}
+
+}  // namespace
+
+QString FileReason(const FileError& error, const fs::path& path) {
+  const fs::file_status status = StatusOf(path);
+  switch (error.Code()) {
+    case kFileNotFound: return FolderHolds(path) ? Texts::tr("no such file") : FolderReason(path);
+    case kInvalidFilename:
+      if (!FolderHolds(path)) return FolderReason(path);
+      if (fs::exists(status) && !fs::is_directory(status)) return Texts::tr("not a folder");
+      return Texts::tr("not a valid file name");
+    case kFileAccessDenied:
+      if (fs::is_directory(status)) return Texts::tr("a folder, not a file");
+      if (fs::exists(status) && !fs::is_regular_file(status)) return Texts::tr("not a regular file");
+      return Texts::tr("permission denied");
+    case kTooManyOpenFiles: return Texts::tr("too many open files");
+    case kDiskFull: return Texts::tr("the disk is full");
+    case kReadBeyondEndOfFile: return Texts::tr("the file ends too early");
+    case kInvalidNumericInput: return Texts::tr("not a number");
+    default: return Texts::tr("input/output error %1").arg(error.Code());
+  }
+}
+
+}  // namespace zirvelon::cli

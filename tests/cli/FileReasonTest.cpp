@@ -1,0 +1,46 @@
+#include "cli/FileReason.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace zirvelon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reason that a file error on each kind of path gives: the error's
+// number as the file layer maps the system's error, the path as it is.
+TEST(FileReason, TellsWhatThePathIs) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("zirvelon-reason-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "file.txt") << "x";
+  const struct {
+    int code;
+    fs::path path;
+    const char* reason;
+  } cases[] = {
+      {kFileNotFound, folder / "none.csv", "no such file"},
+      {kInvalidFilename, folder / "none" / "list.csv", "no such folder"},
+      {kFileNotFound, folder / "none" / "deeper" / "list.csv", "no such folder"},
+      {kInvalidFilename, folder / "file.txt" / "list.csv", "a part of the path is a file, not a folder"},
+      {kInvalidFilename, folder / "file.txt", "not a folder"},
+      {kInvalidFilename, folder / std::string(300, 'x'), "not a valid file name"},
+      {kFileAccessDenied, folder, "a folder, not a file"},
+#ifndef _WIN32
+      {kFileAccessDenied, "/dev/null", "not a regular file"},
+#endif
+      {kFileAccessDenied, folder / "file.txt", "permission denied"},
+      {kDiskFull, {}, "the disk is full"},
+      {kTooManyOpenFiles, folder / "file.txt", "too many open files"},
+      {1234, folder / "file.txt", "input/output error 1234"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileReason(FileError(c.code), c.path).toStdString(), c.reason) << c.path;
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zirvelon::cli
