@@ -34,6 +34,7 @@ int AddBlock(std::vector<std::string>& lines, const std::string& heading, int nu
 ResultListing BuildResultListing(const PersonalData& person, bool birthDateEntered, const NumberTextTable& texts) {
   ResultListing listing;
   std::vector<std::string>& lines = listing.lines;
+  lines.reserve(21);  // the longest listing: four fields, the date, four blocks
   const std::string name = NameText(person);
 
   for (const std::string* field : {&person.famelie, &person.firstName, &person.secondName, &person.psevdo}) {
