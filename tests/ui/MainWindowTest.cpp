@@ -113,8 +113,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QTest::addColumn<QStringList>("errors");
     const QString own = u' ' + Interpretation(1);
     QTest::newRow("working folder") << true << false << own << QStringList();
-    QTest::newRow("installed data folder") << false << true << QStringLiteral(" Из установленной папки")
-                                           << QStringList();
+    QTest::newRow("installed data folder")
+        << false << true << QStringLiteral(" Из установленной папки") << QStringList();
     QTest::newRow("both") << true << true << own << QStringList();
     QTest::newRow("neither") << false << false << QString() << QStringList{QStringLiteral("File not found.")};
   }
