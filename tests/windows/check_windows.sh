@@ -220,19 +220,18 @@ main_window() { xdotool search --onlyvisible --name '^Zirvelon\. ver 1\.00 - ' 2
 error_boxes() { xdotool search --onlyvisible --name '^Zirvelon$' 2>/dev/null || true; }
 
 step "the program started through its Start-menu shortcut"
-# `start /wait` ends when the program that the shortcut started has ended,
-# with its exit code: this process, and no search among the machine's
-# processes (another Zirvelon may run there), tells whether the program runs.
-"$wine" start /wait "$(windows_path "$shortcut")" &
-program=$!
-program_runs() { kill -0 "$program" 2>/dev/null; }
+"$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+# Whether the program runs, this Wine prefix's own server says (winedbg lists
+# the prefix's processes), not a search among the machine's processes: another
+# Zirvelon may run there. (`start /wait` of a shortcut returns at once.)
+program_runs() { "$wine" winedbg --command "info process" 2>/dev/null | tr -d '\r' | grep -qF "'zirvelon.exe'"; }
 has_main_window() { [ -n "$(main_window)" ]; }
 wait_for 30 has_main_window || {
   import -window root "$shots/no-main-window.png" 2>/dev/null || true
   fail "no window titled \"$title\" (screen in $shots/no-main-window.png)"
 }
 sleep 2  # the first paint, and a message box that would follow the window
-program_runs || fail "start /wait returned while the program's window is open"
+program_runs || fail "the prefix's Wine server lists no zirvelon.exe while its window is open"
 window=$(main_window)
 [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
   fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
@@ -266,9 +265,6 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
 wait_for 10 eval '! has_dialog' || fail "OK did not close the About dialog"
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
-exit_code=0
-wait "$program" || exit_code=$?
-[ "$exit_code" = 0 ] || fail "the program ended with exit code $exit_code"
 step "screenshots in $shots"
 
 # --- the uninstaller ----------------------------------------------------------
