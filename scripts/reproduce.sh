@@ -56,8 +56,10 @@ say "second build of $commit in $second, umask $other_umask"
 
 different=()
 for file in "${first[@]}"; do
-  again=$second/${file/#build-windows\//build-release-windows/}
-  again=${again/#$second\/build\//$second/build-release/}
+  case $file in
+    build/*) again=$second/build-release/${file#build/} ;;
+    build-windows/*) again=$second/build-release-windows/${file#build-windows/} ;;
+  esac
   if cmp -s "$file" "$again"; then
     say "same bytes: $file $(sha256sum <"$file" | cut -c1-16)"
   else
