@@ -3,13 +3,14 @@
 # target, so that it holds for every target, the project's and those it adds
 # from elsewhere (GoogleTest's sources in the Windows build).
 #
-# The time: every tool that would stamp the time of the build runs with
+# The time: the links and every custom command of the build run with
 # SOURCE_DATE_EPOCH set to the one time of the source
-# (cmake/SourceDateEpoch.cmake): the linker, which writes it into a Windows
-# program's header; rcc, which stores it as the time of each file it builds
-# into a program; makensis and the zip of the Windows packages; the Debian
-# package (cmake/Packaging.cmake). C++ code that asks for the time of the
-# build (__DATE__, __TIME__) draws a warning.
+# (cmake/SourceDateEpoch.cmake). The linker writes it into a Windows
+# program's header; rcc stores it as the time of each file that it builds
+# into a program. The zip of the Windows program folder and the Debian
+# package take it as ZIRVELON_SOURCE_DATE_EPOCH (cmake/WindowsPackaging.cmake,
+# cmake/Packaging.cmake). C++ code that asks for the time of the build
+# (__DATE__, __TIME__) draws a warning.
 #
 # The path: the compilers write the source and build folders as "." into
 # what they make (debug information, __FILE__), so that the folder that a

@@ -129,8 +129,8 @@ set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
 # The installer stores, and the uninstaller removes, exactly the files of the
 # program folder that the install rules above make, listed in a fixed order
 # (cmake/NsisFileList.cmake). The zip holds the same folder, with fixed
-# times and modes (cmake/ReproducibleZip.py); makensis and the linker take
-# the time from SOURCE_DATE_EPOCH too (cmake/Reproducible.cmake).
+# times and modes (cmake/ReproducibleZip.py). The programs carry the time
+# SOURCE_DATE_EPOCH (cmake/Reproducible.cmake); makensis adds no time.
 set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
