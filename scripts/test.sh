@@ -27,6 +27,7 @@ echo "Windows build (build-windows), tests under Wine, installer and zip:"
 "$here/scripts/windows.sh"
 
 echo "The Debian package (build/):"
+cmake --build "$here/build" --parallel >/dev/null  # up to date with the last commit's time
 (cd "$here/build" && cpack -G DEB >/dev/null)
 
 echo "The release files built again from a second clone, compared (build-reproduce):"
