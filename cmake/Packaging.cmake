@@ -98,6 +98,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The same source makes the same package: cmake/ReproducibleDeb.cmake
+# makes it again with fixed times, modes and owners.
+find_program(ZIRVELON_DPKG_DEB dpkg-deb)
+if(ZIRVELON_DPKG_DEB)
+  set(CPACK_ZIRVELON_DPKG_DEB ${ZIRVELON_DPKG_DEB})
+  set(CPACK_ZIRVELON_SOURCE_DATE_EPOCH ${ZIRVELON_SOURCE_DATE_EPOCH})
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ReproducibleDeb.cmake)
+endif()
+
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_GENERATOR DEB)
 endif()

@@ -121,6 +121,7 @@ install(CODE "
 # --- installer and zip --------------------------------------------------------
 
 find_program(ZIRVELON_MAKENSIS makensis REQUIRED)
+find_program(ZIRVELON_PYTHON python3 REQUIRED)
 set(package_folder ${CMAKE_BINARY_DIR}/package/${PROJECT_NAME})
 set(installer ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.exe)
 set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
@@ -131,9 +132,11 @@ set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
 set(ZIRVELON_RUNNING_MUTEX "${PROJECT_NAME}.Running")
 target_compile_definitions(zirvelon_qtcore PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
 
-# The uninstaller removes exactly the files that the installer put there: the
-# list of the program folder, from the install rules above.
-set(ZIRVELON_NSIS_FOLDER ${package_folder})
+# The installer stores, and the uninstaller removes, exactly the files of the
+# program folder that the install rules above make, listed in a fixed order
+# (cmake/NsisFileList.cmake). The zip holds the same folder, with fixed
+# times and modes (cmake/ReproducibleZip.py). The programs carry the time
+# SOURCE_DATE_EPOCH (cmake/Reproducible.cmake); makensis adds no time.
 set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
@@ -145,9 +148,8 @@ add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} -D FOLDER=${package_folder} -D OUTPUT=${ZIRVELON_NSIS_FILE_LIST}
           -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileList.cmake
   COMMAND ${ZIRVELON_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/package/zirvelon.nsi
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
-          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${PROJECT_NAME}
+  COMMAND ${ZIRVELON_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.py ${zip} ${package_folder}
+          ${ZIRVELON_SOURCE_DATE_EPOCH}
   BYPRODUCTS ${installer} ${zip}
   COMMENT "Making ${ZIRVELON_PACKAGE_NAME}.exe and ${ZIRVELON_PACKAGE_NAME}.zip"
   VERBATIM)

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(line < listing.lines.size() && listing.lines[line] == *field);
     ++line;
   }
-  const bool dateEntered = shortDate(person.birthDate) != shortDate(today);
+  const bool dateEntered = person.birthDate != today;  // the picker's day is not today
   if (dateEntered) {
     FUZZ_CHECK(line < listing.lines.size() && listing.lines[line] == FormatDate("yyyy-mm-dd", person.birthDate));
     ++line;

@@ -21,6 +21,9 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer)
   clang-14 libclang-rt-14-dev
+  # the style check (scripts/style.sh) and the second build of the release
+  # files, compared with the first (scripts/reproduce.sh)
+  git clang-format-14 diffoscope
 )
 
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -28,16 +28,7 @@ cmake --build --preset web --parallel 4
 ctest --preset web
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 315532800)}
-/usr/bin/python3 - "build-web/site" "build-web/Zirvelon-$version-web.zip" "$epoch" <<'PY'
-import os, pathlib, sys, time, zipfile
-site, target, epoch = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip holds no time before 1980
-with zipfile.ZipFile(target, "w") as archive:
-    for path in sorted(p for p in site.rglob("*") if p.is_file()):
-        entry = zipfile.ZipInfo("Zirvelon/" + path.relative_to(site).as_posix(), stamp)
-        entry.external_attr = 0o644 << 16
-        entry.compress_type = zipfile.ZIP_DEFLATED
-        archive.writestr(entry, path.read_bytes(), compresslevel=9)
-PY
+# The zip as the Windows zip is made: sorted, with the build's one time.
+epoch=$(cmake -P "$here/cmake/SourceDateEpoch.cmake")
+/usr/bin/python3 "$here/cmake/ReproducibleZip.py" "build-web/Zirvelon-$version-web.zip" build-web/site "$epoch" Zirvelon
 echo "The page: $here/build-web/site/index.html and $here/build-web/Zirvelon-$version-web.zip"

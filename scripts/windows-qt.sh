@@ -247,11 +247,18 @@ options=(
 
 # --- cache key ---------------------------------------------------------------
 
+# The compilers write the build folder as "." into Qt (the source file
+# names of Qt's messages, __FILE__), so that the DLLs in the program folder
+# do not hold the cache's path with the user's home folder: the same Qt from
+# any cache. The folder itself is no part of the key.
+prefix_map_flags() { printf -- '-ffile-prefix-map=%s=.' "$1"; }
+
 key_inputs() {
   echo "source $(basename "$dsc")"
   dsc_files "$dsc"
   echo "configure"
   printf '%s\n' "${options[@]}"
+  echo "compiler flags $(prefix_map_flags BUILD-FOLDER)"
   echo "toolchain"
   cat "$toolchain"
 }
@@ -320,6 +327,7 @@ say "configuring"
 run cmake -S "$build/src" -B "$build/build" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/share/zirvelon/mingw-w64-x86_64.cmake" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_C_FLAGS="$(prefix_map_flags "$build")" -DCMAKE_CXX_FLAGS="$(prefix_map_flags "$build")" \
   "${options[@]}"
 
 say "building"

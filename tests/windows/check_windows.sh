@@ -226,12 +226,17 @@ error_boxes() { xdotool search --onlyvisible --name '^Zirvelon$' 2>/dev/null || 
 
 step "the program started through its Start-menu shortcut"
 "$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+# Whether the program runs, this Wine prefix's own server says (winedbg lists
+# the prefix's processes), not a search among the machine's processes: another
+# Zirvelon may run there. (`start /wait` of a shortcut returns at once.)
+program_runs() { "$wine" winedbg --command "info process" 2>/dev/null | tr -d '\r' | grep -qF "'zirvelon.exe'"; }
 has_main_window() { [ -n "$(main_window)" ]; }
 wait_for 30 has_main_window || {
   import -window root "$shots/no-main-window.png" 2>/dev/null || true
   fail "no window titled \"$title\" (screen in $shots/no-main-window.png)"
 }
 sleep 2  # the first paint, and a message box that would follow the window
+program_runs || fail "the prefix's Wine server lists no zirvelon.exe while its window is open"
 window=$(main_window)
 [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
   fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
