@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -301,16 +303,13 @@ void ForgetOnSignal() {
   pending = 0;
 }
 
-// The owner, group, extended attributes (access control lists among them)
-// and mode of the existing file, given to the new one; the mode last, as a
-// change of owner clears the set-user-ID and set-group-ID bits.
-std::error_code TakeOnWhatFileIs(int descriptor, const fs::path& file) {
-  struct stat status {};
-  if (stat(file.c_str(), &status) != 0) return LastError();
-  if ((status.st_uid != geteuid() || status.st_gid != getegid()) &&
-      fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-    return LastError();
-  }
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no extended attributes.
+std::error_code CopyExtendedAttributes(int, const fs::path&) { return {}; }
+#else
+// The extended attributes of the file, access control lists among them,
+// given to the open file.
+std::error_code CopyExtendedAttributes(int descriptor, const fs::path& file) {
   std::string names;
   for (;;) {
     const ssize_t size = listxattr(file.c_str(), nullptr, 0);
@@ -340,6 +339,21 @@ std::error_code TakeOnWhatFileIs(int descriptor, const fs::path& file) {
     value.resize(static_cast<std::size_t>(size));
     if (fsetxattr(descriptor, name, value.data(), value.size(), 0) != 0) return LastError();
   }
+  return {};
+}
+#endif
+
+// The owner, group, extended attributes (access control lists among them)
+// and mode of the existing file, given to the new one; the mode last, as a
+// change of owner clears the set-user-ID and set-group-ID bits.
+std::error_code TakeOnWhatFileIs(int descriptor, const fs::path& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return LastError();
+  if ((status.st_uid != geteuid() || status.st_gid != getegid()) &&
+      fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+    return LastError();
+  }
+  if (const std::error_code error = CopyExtendedAttributes(descriptor, file)) return error;
   if (fchmod(descriptor, status.st_mode & 07777) != 0) return LastError();
   return {};
 }

@@ -4,4 +4,4 @@
 # file system or the memory on purpose; and its file system (NODERAWFS)
 # opens a named pipe or a device as if it were a regular file.
 set(ZIRVELON_WEB_EXCLUDED
-    "SafeFile.FileSizeLimitReportsDiskFull:SafeFile.OnlyWhatTheUserMayWriteIsWritten:SafeFile.FullFileSystemReportsDiskFull:NumberTextsFile.TooBigForTheMemory:NumberTextsFile.TooManyOpenFiles:NumberTextsFile.FailuresGiveTheirFileError:NumberTextsFile.OnlyRegularFilesAreRead:SafeFile.FaultsLeaveTheEarlierFileAndNoTemporaryFile")
+    "SafeFile.FileSizeLimitReportsDiskFull:SafeFile.OnlyWhatTheUserMayWriteIsWritten:SafeFile.FullFileSystemReportsDiskFull:NumberTextsFile.TooBigForTheMemory:NumberTextsFile.LoadsInTwiceItsSize:NumberTextsFile.TooManyOpenFiles:NumberTextsFile.FailuresGiveTheirFileError:NumberTextsFile.OnlyRegularFilesAreRead:SafeFile.FaultsLeaveTheEarlierFileAndNoTemporaryFile")
