@@ -70,12 +70,22 @@ class Page:
         self.open()
 
     def open(self):
+        # The page open now must not answer for the one that comes: its mark
+        # goes first. Until the new page has its document (or while the old
+        # one goes away, on a slow machine) there is nothing to ask.
+        self.js("document.documentElement && delete document.documentElement.dataset.ready")
         self.b.call("Page.navigate", url=self.url)
         deadline = time.monotonic() + 30
-        while self.js("document.documentElement.dataset.ready") != "true":
+        while self.ready() != "true":
             if time.monotonic() > deadline:
                 raise TimeoutError("the page did not get ready")
             time.sleep(0.02)
+
+    def ready(self):
+        try:
+            return self.js("document.documentElement ? document.documentElement.dataset.ready : null")
+        except RuntimeError:  # the document went away while it was asked
+            return None
 
     def js(self, expression):
         return self.b.evaluate(expression)
