@@ -330,14 +330,6 @@ xdotool key Escape
 sleep 0.5
 
 step "the installer and the uninstaller, /S, while the program runs"
-# The program's processes in this run's Wine prefix, never those of another.
-program_runs() {
-  local pid
-  for pid in $(pgrep -f 'Zirvelon.zirvelon[.]exe'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
-  done
-  return 1
-}
 program_runs || fail "the program started through its shortcut does not run"
 installed_state() {
   (cd "$installed" && find . | LC_ALL=C sort)
