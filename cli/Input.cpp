@@ -46,22 +46,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
 }
 
-// The code point of the well-formed UTF-8 sequence at text[pos], and its
-// length.
-char32_t CodePoint(std::string_view text, std::size_t pos, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-  const unsigned char lead = byte(0);
-  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (pos + length > text.size()) {  // not from a well-formed text: taken as it is
-    length = 1;
-    return lead;
-  }
-  if (length == 1) return lead;
-  char32_t ch = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) ch = ch << 6 | (byte(i) & 0x3F);
-  return ch;
-}
-
 }  // namespace
 
 std::optional<Date> ParseIsoDate(std::string_view text) {
@@ -94,19 +78,19 @@ std::string NameArgument(std::string_view utf8, const Where& where) {
   std::string text;
   text.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t length = 1;
-    const char32_t ch = CodePoint(utf8, pos, length);
+    const std::size_t start = pos;
+    // The arguments and the lists reach here as well-formed UTF-8; a stray
+    // byte is taken as the character of its value.
+    const char32_t ch = NextUtf8(utf8, pos).value_or(static_cast<unsigned char>(utf8[start]));
     const std::optional<unsigned char> byte = UnicodeToCp1251(ch);
     if (!byte) {
       const QString code = QString::number(static_cast<uint>(ch), 16).toUpper().rightJustified(4, u'0');
-      throw InputError(Message(
-          where(),
-          Texts::tr("U+%1 \"%2\" is not a character of Windows-1251").arg(code, FromUtf8(utf8.substr(pos, length)))));
+      throw InputError(Message(where(), Texts::tr("U+%1 \"%2\" is not a character of Windows-1251")
+                                            .arg(code, FromUtf8(utf8.substr(start, pos - start)))));
     }
     if (*byte == '\r' || *byte == '\n')
       throw InputError(Message(where(), Texts::tr("a name cannot hold a line break")));
     text += static_cast<char>(*byte);
-    pos += length;
   }
   return text;
 }

@@ -64,8 +64,8 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-// Decodes one UTF-8 sequence starting at text[pos] and advances pos; a
-// malformed sequence gives nothing and skips one byte.
+}  // namespace
+
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
@@ -97,8 +97,6 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   pos += length;
   return ch;
 }
-
-}  // namespace
 
 char32_t Cp1251ToUnicode(unsigned char byte) {
   if (byte < 0x80) return byte;

@@ -22,6 +22,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // become "?".
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// Decodes the UTF-8 sequence at text[pos] and moves pos past it; a malformed
+// sequence gives nothing and moves pos one byte on. pos must be inside text.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos);
+
 // True when the bytes are well-formed UTF-8: no stray or missing
 // continuation bytes, overlong forms, surrogates or code points past
 // U+10FFFF.
