@@ -941,9 +941,18 @@ TEST(CliInput, PermissionDenied) {
   // As root, which may read anything, the program runs as nobody.
   const bool root = geteuid() == 0;
   if (root && QProcess::execute("runuser", {"-u", "nobody", "--", "true"}) != 0) GTEST_SKIP() << "no runuser";
-  const QStringList arguments = {"--texts", kTexts, "--csv", list};
+  // Copies that nobody may run and read: the build may lie in a folder that
+  // only its owner may enter.
+  const QString program = folder.filePath("zirvelon-cli"), texts = folder.filePath("shifr.dat");
+  ASSERT_TRUE(QFile::copy(ZIRVELON_CLI, program) && QFile::copy(kTexts, texts));
+  const auto everyone =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(program,
+                                    everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther) &&
+              QFile::setPermissions(texts, everyone));
+  const QStringList arguments = {"--texts", texts, "--csv", list};
   const Result result =
-      root ? RunProgram("runuser", QStringList{"-u", "nobody", "--", ZIRVELON_CLI} + arguments) : Cli(arguments);
+      root ? RunProgram("runuser", QStringList{"-u", "nobody", "--", program} + arguments) : Cli(arguments);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + list.toStdString() + ": нет прав доступа\n");
 }
