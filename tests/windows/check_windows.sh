@@ -12,9 +12,11 @@
 #     <build>/screenshots/); saved through the system's Save dialog, the
 #     report goes to the user's Documents folder under the name that the
 #     extension rule gives the typed one, and "Нет" to the overwrite question
-#     opens the dialog again; while it runs, the installer and the
-#     uninstaller give up with an exit code that says so and change nothing;
-#     once it has ended, the uninstaller removes it all.
+#     opens the dialog again; birth dates typed into it key by key give the
+#     listing and the picker that date (tests/ui/birth_date_typing.sh); while
+#     it runs, the installer and the uninstaller give up with an exit code
+#     that says so and change nothing; once it has ended, the uninstaller
+#     removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -328,6 +330,10 @@ cmp -s "$documents/plain.html" "$work/plain.html" || fail "plain.html changed af
 sleep 1
 xdotool key Escape
 sleep 0.5
+
+step "birth dates typed key by key into the installed program"
+source "$here/tests/ui/birth_date_typing.sh"
+type_birth_dates "$window" d.m.y '%02d.%02d.%d'
 
 step "the installer and the uninstaller, /S, while the program runs"
 program_runs || fail "the program started through its shortcut does not run"
