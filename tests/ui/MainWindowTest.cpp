@@ -2,6 +2,7 @@
 // Clear, Exit, layout, tab order and accessible names.
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -70,6 +72,23 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   static QString IvanListing() {
     return QStringLiteral("Иван\n") + Block(QStringLiteral("Число вашего имени "), 2) +
            Block(QStringLiteral("Число вашего внутреннего я "), 1) + Block(QStringLiteral("Число вашей личности "), 9);
+  }
+  // The window under the regional settings of locale, the picker on
+  // 21.07.2005 and Result enabled with every field empty.
+  void OpenWithPickerIn(const QLocale& locale) {
+    Open();
+    form_->Regional = zirvelon::qt::RegionalSettings(locale);
+    form_->DateTimePicker1->SetShortDateFormat(form_->Regional.ShortDateFormat());
+    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
+    form_->FirstName->setText(QStringLiteral("ж"));
+    form_->FirstName->clear();
+    Show();
+  }
+  // Tab from the field before it, which selects the picker's first part.
+  void TabIntoPicker() {
+    form_->Psevdo->setFocus();
+    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
   }
   void ClickResult() { QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); }
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
@@ -411,16 +430,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   void pickerSettlesItsTextOnResult() {
     QFETCH(QString, typed);
     QFETCH(QDate, date);
-    Open();
-    form_->Regional = zirvelon::qt::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
-    form_->DateTimePicker1->setDisplayFormat(form_->Regional.ShortDateFormat());
-    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
-    form_->FirstName->setText(QStringLiteral("ж"));
-    form_->FirstName->clear();
-    Show();
-    form_->Psevdo->setFocus();
-    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    TabIntoPicker();
     QTest::keyClicks(form_->DateTimePicker1, typed);
     ClickResult();
     QCOMPARE(form_->DateTimePicker1->date(), date);
@@ -496,25 +507,17 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QFETCH(QStringList, parts);
     QFETCH(bool, separated);
     QFETCH(QDate, date);
-    Open();
-    form_->Regional = zirvelon::qt::RegionalSettings(locale);
+    OpenWithPickerIn(locale);
     DatePicker* picker = form_->DateTimePicker1;
-    picker->SetShortDateFormat(form_->Regional.ShortDateFormat());
-    picker->setDate(QDate(2005, 7, 21));
-    form_->FirstName->setText(QStringLiteral("ж"));
-    form_->FirstName->clear();
-    Show();
-    // The parts in the picker's order, with the separator that follows its
-    // first part in the format.
+    // The parts in the picker's order, with the format's separator.
+    const QString format = picker->displayFormat();
+    const QChar separator = *std::find_if(format.cbegin(), format.cend(), [](QChar ch) { return !ch.isLetter(); });
     QString typed;
-    QString separator;
     for (int i = 0; i < picker->sectionCount(); ++i) {
       const QDateTimeEdit::Section section = picker->sectionAt(i);
       if (i > 0 && separated) typed += separator;
       typed += parts[section == QDateTimeEdit::DaySection ? 0 : section == QDateTimeEdit::MonthSection ? 1 : 2];
-      if (i == 0) separator = picker->displayFormat().mid(picker->sectionText(section).size(), 1);
     }
-    QVERIFY(!separator.isEmpty() && !separator.front().isLetterOrNumber());
     auto* edit = picker->findChild<QLineEdit*>();
     if (byClick) {
       // Between the first part's first and second character.
@@ -525,9 +528,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
       QVERIFY(!edit->hasSelectedText());
       QCOMPARE(edit->cursorPosition(), 1);
     } else {
-      form_->Psevdo->setFocus();
-      QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), picker);
+      TabIntoPicker();
     }
     Type(picker, typed);
     // Leaving the picker takes a last part still being typed.
@@ -540,6 +541,33 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(picker->date(), date);
     QCOMPARE(picker->text(), shown);
     QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
+  }
+
+  // Up and Down step the part that typing has reached, and typing after
+  // them starts that part afresh; a day picked in the calendar is the date.
+  void pickerArrowsAndCalendarAfterTyping() {
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    DatePicker* picker = form_->DateTimePicker1;
+    TabIntoPicker();
+    Type(picker, QStringLiteral("15."));
+    QCOMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    QCOMPARE(picker->date(), QDate(2005, 8, 15));
+    Type(picker, QStringLiteral("3.1985"));
+    QCOMPARE(picker->date(), QDate(1985, 3, 15));
+    QCOMPARE(picker->text(), QStringLiteral("15.03.1985"));
+    QTest::keyClick(picker, Qt::Key_Down);
+    QCOMPARE(picker->date(), QDate(1984, 3, 15));
+
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));  // its button
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    emit calendar->activated(QDate(1984, 3, 29));
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(picker->date(), QDate(1984, 3, 29));
+    ClickResult();
+    QCOMPARE(picker->text(), QStringLiteral("29.03.1984"));
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(QStringLiteral("1984-03-29")));
   }
 
   // A two-digit year of the regional format is shown in four digits.
@@ -577,15 +605,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QFETCH(QLocale, locale);
     QFETCH(QString, pasted);
     QFETCH(QDate, date);
-    Open();
-    form_->Regional = zirvelon::qt::RegionalSettings(locale);
-    form_->DateTimePicker1->SetShortDateFormat(form_->Regional.ShortDateFormat());
-    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
-    form_->FirstName->setText(QStringLiteral("ж"));
-    form_->FirstName->clear();
-    Show();
-    form_->Psevdo->setFocus();
-    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
+    OpenWithPickerIn(locale);
+    TabIntoPicker();
     QApplication::clipboard()->setText(pasted);
     QTest::keySequence(form_->DateTimePicker1, QKeySequence::Paste);
     QCOMPARE(form_->DateTimePicker1->date(), date);

@@ -28,10 +28,10 @@ birth_date_click() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) cli
 birth_date_copy() {
   printf 'nothing copied' | xclip -selection clipboard -i
   xdotool key ctrl+a ctrl+c
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     copied=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
     [ "$copied" != "nothing copied" ] && return 0
-    sleep 0.1
+    sleep 0.02
   done
   fail "nothing was copied ($1)"
 }
@@ -73,11 +73,11 @@ type_birth_dates() {
     for entry in Tab click; do
       birth_date_start_afresh
       if [ "$entry" = Tab ]; then
-        xdotool key --delay 20 Tab Tab Tab Tab
+        xdotool key --delay 12 Tab Tab Tab Tab
       else
         birth_date_click 17 112  # inside the picker's first part
       fi
-      xdotool type --delay 30 "$typed"
+      xdotool type --delay 12 "$typed"
       birth_date_check_result "\"$typed\" after $entry" "$((10#$day))" "$((10#$month))" "$year"
       step "  typed after $entry: $typed"
     done
@@ -86,7 +86,7 @@ type_birth_dates() {
   case $order in m*) typed="3${separator}15${separator}1985" ;; *) typed="15${separator}03${separator}1985" ;; esac
   printf '%s' "$typed" | xclip -selection clipboard -i
   birth_date_start_afresh
-  xdotool key --delay 20 Tab Tab Tab Tab ctrl+v
+  xdotool key --delay 12 Tab Tab Tab Tab ctrl+v
   birth_date_check_result "\"$typed\" pasted" 15 3 1985
   step "  pasted: $typed"
 }
