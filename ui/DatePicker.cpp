@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace zirvelon::ui {
 namespace {
@@ -202,11 +203,25 @@ void DatePicker::focusOutEvent(QFocusEvent* event) {
   KeepTypedDay();
 }
 
-// A click puts the caret into a part: typing there starts afresh.
+// A click puts the caret into a part: typing there starts afresh. The
+// context menu, which the editor makes as a child of its line edit and
+// polishes just before it opens, pastes as Ctrl+V does.
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
     StartOver();
     typedDay_ = 0;
+  }
+  if (watched == lineEdit() && event->type() == QEvent::ChildPolished) {
+    if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) {
+      // Qt names the command by its text, which ends in a tab and the
+      // paste keys, whatever the language.
+      const QString pasteKeys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+      for (QAction* action : menu->actions()) {
+        if (!action->text().endsWith(pasteKeys)) continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this, &DatePicker::PasteDate);
+      }
+    }
   }
   return QDateEdit::eventFilter(watched, event);
 }

@@ -16,8 +16,8 @@
 //     28th while the year was still one without it.
 //   - Leaving the picker, or FinishTyping, takes a part still being typed
 //     as a separator would ("1985-2-1" is the 1st).
-//   - Ctrl+V (the platform's paste keys) takes a whole date from the
-//     clipboard, written with any separators or as digits alone
+//   - Ctrl+V (the platform's paste keys), and Paste in the context menu,
+//     take a whole date from the clipboard, written with any separators or as digits alone
 //     ("15.03.1985", "15031985"), in the picker's order; a text that gives
 //     no date in the picker's range changes nothing.
 // The arrows, the calendar and the range stay those of QDateEdit.

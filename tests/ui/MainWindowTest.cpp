@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -585,30 +586,56 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("byMenu");  // Paste in the context menu, else Ctrl+V
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     const QDate before(2005, 7, 21);
-    QTest::newRow("15.03.1985") << russian << QStringLiteral("15.03.1985") << QDate(1985, 3, 15);
-    QTest::newRow("digits alone") << russian << QStringLiteral("15031985") << QDate(1985, 3, 15);
-    QTest::newRow("one-digit parts, blanks around") << russian << QStringLiteral(" 5.3.1985\n") << QDate(1985, 3, 5);
-    QTest::newRow("other separators") << russian << QStringLiteral("15/03/1985") << QDate(1985, 3, 15);
-    QTest::newRow("month first") << american << QStringLiteral("3/15/1985") << QDate(1985, 3, 15);
-    QTest::newRow("no such day") << russian << QStringLiteral("31.02.1990") << before;
-    QTest::newRow("29 February 1900") << russian << QStringLiteral("29.02.1900") << before;
-    QTest::newRow("five-digit year") << russian << QStringLiteral("15.03.10000") << before;
-    QTest::newRow("year below 100") << russian << QStringLiteral("15.03.0099") << before;
-    QTest::newRow("two parts") << russian << QStringLiteral("15.03") << before;
-    QTest::newRow("words") << russian << QStringLiteral("15 марта 1985") << before;
-    QTest::newRow("empty") << russian << QString() << before;
+    QTest::newRow("15.03.1985") << russian << QStringLiteral("15.03.1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("digits alone") << russian << QStringLiteral("15031985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("one-digit parts, blanks around")
+        << russian << QStringLiteral(" 5.3.1985\n") << QDate(1985, 3, 5) << false;
+    QTest::newRow("other separators") << russian << QStringLiteral("15/03/1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("month first") << american << QStringLiteral("3/15/1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("no such day") << russian << QStringLiteral("31.02.1990") << before << false;
+    QTest::newRow("29 February 1900") << russian << QStringLiteral("29.02.1900") << before << false;
+    QTest::newRow("five-digit year") << russian << QStringLiteral("15.03.10000") << before << false;
+    QTest::newRow("year below 100") << russian << QStringLiteral("15.03.0099") << before << false;
+    QTest::newRow("two parts") << russian << QStringLiteral("15.03") << before << false;
+    QTest::newRow("words") << russian << QStringLiteral("15 марта 1985") << before << false;
+    QTest::newRow("empty") << russian << QString() << before << false;
+    QTest::newRow("context menu") << russian << QStringLiteral("15.03.1985") << QDate(1985, 3, 15) << true;
+    QTest::newRow("context menu, no date") << russian << QStringLiteral("31.02.1990") << before << true;
   }
   void pickerTakesAPastedDate() {
     QFETCH(QLocale, locale);
     QFETCH(QString, pasted);
     QFETCH(QDate, date);
+    QFETCH(bool, byMenu);
     OpenWithPickerIn(locale);
     TabIntoPicker();
     QApplication::clipboard()->setText(pasted);
-    QTest::keySequence(form_->DateTimePicker1, QKeySequence::Paste);
+    if (byMenu) {
+      // Paste in the context menu, chosen while the menu runs.
+      bool chosen = false;
+      QTimer::singleShot(0, [&chosen] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QAction* paste = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+          if (action->text() == QStringLiteral("&Paste\tCtrl+V")) paste = action;
+        }
+        if (paste) {
+          paste->trigger();
+          chosen = true;
+        }
+        if (menu) menu->close();
+      });
+      auto* edit = form_->DateTimePicker1->findChild<QLineEdit*>();
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(form_->DateTimePicker1, &menuEvent);
+      QVERIFY(chosen);
+    } else {
+      QTest::keySequence(form_->DateTimePicker1, QKeySequence::Paste);
+    }
     QCOMPARE(form_->DateTimePicker1->date(), date);
     QCOMPARE(form_->DateTimePicker1->text(), locale.toString(date, form_->DateTimePicker1->displayFormat()));
     ClickResult();
