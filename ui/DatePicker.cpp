@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 namespace zirvelon::ui {
 namespace {
@@ -67,7 +68,9 @@ void DatePicker::TypeDigit(QKeyEvent* event) {
   if (section != typedSection_) typedDigits_.clear();
   // The first digit replaces the whole part, wherever the caret stands in it.
   if (typedDigits_.isEmpty()) setSelectedSection(section);
+  const QString before = text();
   QDateEdit::keyPressEvent(event);
+  if (text() == before && currentSection() == section) return;  // a digit the part cannot take
   typedDigits_ += event->text();
   if (section == DaySection) typedDay_ = typedDigits_.toInt();
   typedSection_ = currentSection();

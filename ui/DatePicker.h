@@ -17,9 +17,9 @@
 //   - Leaving the picker, or FinishTyping, takes a part still being typed
 //     as a separator would ("1985-2-1" is the 1st).
 //   - Ctrl+V (the platform's paste keys), and Paste in the context menu,
-//     take a whole date from the clipboard, written with any separators or as digits alone
-//     ("15.03.1985", "15031985"), in the picker's order; a text that gives
-//     no date in the picker's range changes nothing.
+//     take a whole date from the clipboard, written with any separators or
+//     as digits alone ("15.03.1985", "15031985"), in the picker's order; a
+//     text that gives no date in the picker's range changes nothing.
 // The arrows, the calendar and the range stay those of QDateEdit.
 #pragma once
 
@@ -38,10 +38,6 @@ class DatePicker : public QDateEdit {
   // widened to four: a birth date of the years 100 to 9999 needs all four
   // ("M/d/yy" becomes "M/d/yyyy").
   void SetShortDateFormat(const QString& format);
-
-  // The date that a pasted text gives in the picker's order of day, month
-  // and year; none for a text that gives no date.
-  std::optional<QDate> DateInText(const QString& text) const;
 
   // Takes the part being typed with the digits typed so far, as a separator
   // would; the text then gives the date, or goes back to the last full one
@@ -62,6 +58,9 @@ class DatePicker : public QDateEdit {
   void ShowAsFormatted();
   void KeepTypedDay();
   void PasteDate();
+  // The date that a pasted text gives in the picker's order of day, month
+  // and year; none for a text that gives no date.
+  std::optional<QDate> DateInText(const QString& text) const;
   void StartOver();
 
   // The part being typed into and its digits so far; movedOn_ when the last
