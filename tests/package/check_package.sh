@@ -13,6 +13,9 @@
 #     entry's command in an empty home folder, as the menu starts it, opens
 #     its main window with no message box; where neither the working folder
 #     nor a data folder holds shifr.dat it shows the error box, as it must.
+#  5. Birth dates typed into it key by key, in a Russian and an American
+#     regional order, give the listing and the picker that date
+#     (tests/ui/birth_date_typing.sh).
 # The unpacked package's share folder stands in for /usr/share as the XDG
 # data folder.
 # Usage: check_package.sh BUILD_FOLDER
@@ -159,5 +162,19 @@ mkdir "$work/elsewhere"
 start "$work/elsewhere" "$work/elsewhere"
 wait_for "$box_title"
 stop
+
+# Birth dates typed key by key into the packaged program, in the Russian
+# order and in the American one (month first).
+source "$(dirname "$0")/../ui/birth_date_typing.sh"
+for regional in "ru_RU.UTF-8 d.m.y %02d.%02d.%d" "en_US.UTF-8 m/d/y %d/%d/%d"; do
+  read -r locale order shown <<<"$regional"
+  step "birth dates typed into the packaged program in $locale"
+  LC_ALL=$locale start "$work/home" "$root/usr/share"
+  wait_for "$main_title"
+  window=$(xdotool search --name '^Zirvelon\. ver 1\.00 - ' | head -n 1)
+  xdotool windowfocus --sync "$window"
+  type_birth_dates "$window" "$order" "$shown"
+  stop
+done
 
 echo "package checks passed"

@@ -12,9 +12,11 @@
 #     <build>/screenshots/); saved through the system's Save dialog, the
 #     report goes to the user's Documents folder under the name that the
 #     extension rule gives the typed one, and "Нет" to the overwrite question
-#     opens the dialog again; while it runs, the installer and the
-#     uninstaller give up with an exit code that says so and change nothing;
-#     once it has ended, the uninstaller removes it all.
+#     opens the dialog again; birth dates typed into it key by key give the
+#     listing and the picker that date, in Russian and, started once more, in
+#     American English (tests/ui/birth_date_typing.sh); while it runs, the installer and the uninstaller give up with an exit code
+#     that says so and change nothing; once it has ended, the uninstaller
+#     removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -329,6 +331,10 @@ sleep 1
 xdotool key Escape
 sleep 0.5
 
+step "birth dates typed key by key into the installed program in ru_RU.UTF-8"
+source "$here/tests/ui/birth_date_typing.sh"
+type_birth_dates "$window" d.m.y '%02d.%02d.%d'
+
 step "the installer and the uninstaller, /S, while the program runs"
 program_runs || fail "the program started through its shortcut does not run"
 installed_state() {
@@ -357,6 +363,19 @@ program_runs || fail "the program no longer runs"
 
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
+
+# Once more in American English, whose short date puts the month first; only
+# now, since a program started in another locale rewrites the prefix's
+# regional settings for those already running.
+step "birth dates typed into the installed program in en_US.UTF-8"
+(cd "$installed" && LC_ALL=en_US.UTF-8 "$wine" ./zirvelon.exe >/dev/null 2>&1 &)
+wait_for 30 has_main_window || fail "the program started in en_US.UTF-8 opened no window"
+sleep 1
+window=$(main_window)
+type_birth_dates "$window" m/d/y '%d/%d/%d'
+eval "$(geometry "$window")"
+xdotool mousemove $((X + 105)) $((Y + 10)) click 1
+wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program in en_US.UTF-8 did not end on its menu command"
 step "screenshots in $shots"
 
 # --- the uninstaller ----------------------------------------------------------
