@@ -5,8 +5,7 @@
 
 namespace zirvelon::cli {
 
-Progress::Progress(bool printing)
-    : shown_(StandardErrorIsTerminal() && !(printing && StandardOutputIsTerminal())) {}
+Progress::Progress(bool printing) : shown_(StandardErrorIsTerminal() && !(printing && StandardOutputIsTerminal())) {}
 
 Progress::~Progress() { Interrupt(); }
 
