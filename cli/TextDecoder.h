@@ -2,13 +2,15 @@
 // the file's encoding, a list is UTF-8, with or without a byte-order mark,
 // Windows-1251, or UTF-16 (little or big endian), with a byte-order mark or
 // without one, when the zero bytes of its first 64 KB all stand in every
-// other place (the high bytes of the ASCII characters). A file without a
-// mark and without such zeros is UTF-8 or Windows-1251 by its first line
-// that holds a byte above 0x7F: UTF-8 when that line is well-formed UTF-8,
-// Windows-1251 otherwise; until that line it is plain ASCII, which both read
-// alike. The file is then held to that encoding to its end: it is never read
-// again as another one. A byte-order mark (U+FEFF) is dropped wherever it
-// stands: spreadsheets write one in the middle of a file too.
+// other place (the high bytes of the ASCII characters) and a line end is
+// among its characters. A file without a mark and without such zeros is
+// UTF-8 or Windows-1251 by its first line that holds a byte above 0x7F:
+// UTF-8 when that line is well-formed UTF-8, Windows-1251 otherwise; until
+// that line it is plain ASCII, which both read alike. The file is then held
+// to that encoding to its end: it is never read again as another one. A
+// byte-order mark (U+FEFF) is dropped wherever it stands: spreadsheets write
+// one in the middle of a file too. Windows-1251's unassigned byte 0x98 is
+// U+0098, as the engine reads it.
 #pragma once
 
 #include <optional>
