@@ -76,8 +76,11 @@ TEST_F(ListRunTest, ExitCodeRowsAndNotes) {
       {"every row bad", "surname,birth\nA,x\nB,y\n", ExitCode::kBadRows, {}, {"row 2", "row 3"}},
       {"blank rows skipped and counted", "surname\n\n,\nPetrov\n", ExitCode::kDone, {4}, {}},
       {"an unknown column", "surname,colour\nPetrov,red\n", ExitCode::kDone, {2}, {"the column \"colour\" is ignored"}},
-      {"Windows-1251, said once", "surname\n\xCF\xE5\xF2\xF0\xEE\xE2\n\xC8\xE2\xE0\xED\xEE\xE2\n", ExitCode::kDone,
-       {2, 3}, {"not UTF-8, read as Windows-1251 (--encoding names another encoding)"}},
+      {"Windows-1251, said once",
+       "surname\n\xCF\xE5\xF2\xF0\xEE\xE2\n\xC8\xE2\xE0\xED\xEE\xE2\n",
+       ExitCode::kDone,
+       {2, 3},
+       {"not UTF-8, read as Windows-1251 (--encoding names another encoding)"}},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.what);
