@@ -61,10 +61,10 @@ ByteSource DeviceSource(QIODevice& device) {
 
 // The number of the list's last row that holds anything, for the widths of
 // the report names; where the list breaks off, the last row before that.
-int LastRow(const ByteSource& source) {
+int LastRow(const ByteSource& source, std::optional<TextEncoding> encoding) {
   int last = 0;
   try {
-    PeopleListReader reader(source);
+    PeopleListReader reader(source, encoding);
     for (ListEntry entry; reader.Next(entry);) last = entry.row;
   } catch (const std::exception&) {
     // The reading pass meets the same fault and reports it.
@@ -117,7 +117,7 @@ ExitCode ListRun::Run() {
       const FileHandle file = OpenRegularFile(path);
       return Read(FileSource(file.get(), path), name, [&] {
         const FileHandle again = OpenRegularFile(path);
-        return LastRow(FileSource(again.get(), path));
+        return LastRow(FileSource(again.get(), path), options_.encoding);
       });
     }
     if (!options_.reportDir) return Read(FileSource(stdin, {}), name, {});
@@ -129,7 +129,7 @@ ExitCode ListRun::Run() {
       if (copy.write(buffer, static_cast<qint64>(count)) != static_cast<qint64>(count)) throw FileError(kDiskFull);
     }
     copy.seek(0);
-    const int last = LastRow(DeviceSource(copy));
+    const int last = LastRow(DeviceSource(copy), options_.encoding);
     copy.seek(0);
     return Read(DeviceSource(copy), name, [last] { return last; });
   } catch (const InputError& error) {
@@ -140,15 +140,15 @@ ExitCode ListRun::Run() {
 }
 
 ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std::function<int()>& lastRow) {
-  PeopleListReader reader(source);
+  PeopleListReader reader(source, options_.encoding);
   for (const std::string& column : reader.IgnoredColumns()) {
     note_(name, Texts::tr("the column \"%1\" is ignored").arg(FromUtf8(column)));
   }
   bool encodingNoted = false;
   const auto noteEncoding = [&] {
-    if (encodingNoted || reader.Encoding() != TextEncoding::kCp1251) return;
+    if (encodingNoted || options_.encoding || reader.Encoding() != TextEncoding::kCp1251) return;
     encodingNoted = true;
-    note_(name, Texts::tr("not UTF-8, read as Windows-1251"));
+    note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
   };
   int last = 0;
   if (options_.reportDir) {

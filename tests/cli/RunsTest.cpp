@@ -80,7 +80,7 @@ TEST_F(ListRunTest, ExitCodeRowsAndNotes) {
        "surname\n\xCF\xE5\xF2\xF0\xEE\xE2\n\xC8\xE2\xE0\xED\xEE\xE2\n",
        ExitCode::kDone,
        {2, 3},
-       {"not UTF-8, read as Windows-1251"}},
+       {"not UTF-8, read as Windows-1251 (--encoding names another encoding)"}},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.what);
