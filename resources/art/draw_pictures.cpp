@@ -1,11 +1,12 @@
 // draw_pictures: draws Zirvelon's two pictures.
 //
 //   * eye.png        - the picture on the Result button: a close-up of a human eye
-//                      with its brow, painted with gradients and many fine strokes.
+//     eye@2x.png       with its brow, painted with gradients and many fine strokes;
+//     eye@3x.png       the same strokes at 2x and 3x for screens of those scales.
 //   * zirvelon-*.png - the application icon: a grey key cap bearing a black "A"
-//     zirvelon.svg     and a red Cyrillic "Ф". The 16 and 32 pixel icons are pixel
-//                      art in the 16 classic VGA colours; the larger ones are drawn
-//                      smoothly at their own size.
+//     zirvelon.svg     and a red Cyrillic "Ф". The icons of 16 to 32 pixels are
+//                      pixel art in the 16 classic VGA colours; the larger ones are
+//                      drawn smoothly at their own size.
 //
 // Usage: draw_pictures <output folder>
 // The pictures land in <output folder>/pictures and <output folder>/icons.
