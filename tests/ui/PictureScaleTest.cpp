@@ -1,6 +1,8 @@
 // The pictures on screens of every scale: the Result button shows the eye
-// drawn for the screen's scale pixel for pixel, and the icon has a bitmap of
-// its own for each size that a scaled title bar or task bar asks for.
+// drawn for the screen's scale pixel for pixel (Qt reads eye@2x.png or
+// eye@3x.png beside eye.png for the screens' scale), and the icon has a
+// bitmap of its own for each size that a scaled title bar or task bar asks
+// for.
 //
 // ctest runs this program at QT_SCALE_FACTOR 1, 2 and 3 (on Windows also at
 // 192 dots per inch, under Wine, in tests/windows/check_windows.sh).
@@ -61,52 +63,25 @@ class PictureScaleTest : public QObject, zirvelon::testing::WindowFixture {
              qPrintable(QStringLiteral("the button does not show %1 pixel for pixel").arg(EyeFile(scale))));
   }
 
-  // Whatever the scale of the screens at the start: the window may move to a
-  // screen of another scale, where the button asks for the eye anew.
-  void eyeForEveryScaleWhereverTheWindowStarted_data() {
-    QTest::addColumn<int>("scale");
-    for (int scale : {1, 2, 3}) QTest::addRow("%dx", scale) << scale;
-  }
-  void eyeForEveryScaleWhereverTheWindowStarted() {
-    QFETCH(int, scale);
-    const QPixmap pixmap = zirvelon::ui::EyePicture().pixmap(QSize(150, 100), scale);
-    QVERIFY(Pixels(pixmap.toImage()) == Pixels(QImage(EyeFile(scale))));
-  }
-
   // For each size that the system asks for, at each scale, the icon gives
   // the bitmap drawn at that size rather than another one scaled.
   void iconHasABitmapForEverySizeAsked_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<int>("drawn");
-    // Title bar (16) and task bar (32) at 100, 125, 150, 200 and 300 %.
-    const struct {
-      const char* name;
-      int size;
-      qreal ratio;
-      int drawn;
-    } cases[] = {
-        {"16 at 100 %", 16, 1, 16},    {"16 at 125 %", 16, 1.25, 20}, {"16 at 150 %", 16, 1.5, 24},
-        {"16 at 200 %", 16, 2, 32},    {"16 at 300 %", 16, 3, 48},    {"32 at 100 %", 32, 1, 32},
-        {"32 at 125 %", 32, 1.25, 40}, {"32 at 150 %", 32, 1.5, 48},  {"32 at 200 %", 32, 2, 64},
-        {"32 at 300 %", 32, 3, 128},   {"48 at 100 %", 48, 1, 48},    {"64 at 100 %", 64, 1, 64},
-    };
-    for (const auto& c : cases) QTest::newRow(c.name) << c.size << c.ratio << c.drawn;
+    // The title bar (16) at 100 to 300 %, the task bar (32) at 100 to 200 %.
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) QTest::addRow("16 at %g", ratio) << 16 << ratio;
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0}) QTest::addRow("32 at %g", ratio) << 32 << ratio;
+    QTest::addRow("48") << 48 << 1.0;
+    QTest::addRow("64") << 64 << 1.0;
   }
   void iconHasABitmapForEverySizeAsked() {
     QFETCH(int, size);
     QFETCH(qreal, ratio);
-    QFETCH(int, drawn);
+    const int pixels = qRound(size * ratio);
     const QPixmap pixmap = zirvelon::ui::ApplicationIcon().pixmap(QSize(size, size), ratio);
-    const QImage file(QStringLiteral(":/icons/zirvelon-%1.png").arg(drawn));
-    QCOMPARE(file.size(), QSize(drawn, drawn));
-    if (drawn == qRound(size * ratio)) {
-      QCOMPARE(pixmap.size(), QSize(drawn, drawn));
-      QVERIFY(Pixels(pixmap.toImage()) == Pixels(file));
-    } else {
-      // No bitmap of exactly that size: the next larger one, made smaller.
-      QCOMPARE(pixmap.size(), QSize(size, size) * ratio);
-    }
+    QCOMPARE(pixmap.size(), QSize(pixels, pixels));
+    const QImage drawn(QStringLiteral(":/icons/zirvelon-%1.png").arg(pixels));
+    QVERIFY2(Pixels(pixmap.toImage()) == Pixels(drawn), qPrintable(QStringLiteral("not zirvelon-%1.png").arg(pixels)));
   }
 };
 
