@@ -4,7 +4,7 @@
 // bitmap of its own for each size that a scaled title bar or task bar asks
 // for.
 //
-// ctest runs this program at QT_SCALE_FACTOR 1, 2 and 3 (on Windows also at
+// ctest runs this program as it stands and at QT_SCALE_FACTOR 2 and 3 (on Windows also at
 // 192 dots per inch, under Wine, in tests/windows/check_windows.sh).
 #include <QApplication>
 #include <QTest>
@@ -44,8 +44,9 @@ class PictureScaleTest : public QObject, zirvelon::testing::WindowFixture {
   // exactly the pixels of the eye drawn at this scale, not the 1x eye
   // enlarged (which would be smooth, and smeared).
   void resultButtonShowsTheEyeDrawnForTheScale() {
-    const int scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
-    QVERIFY2(scale >= 1 && scale <= 3, "QT_SCALE_FACTOR is 1, 2 or 3");
+    const int scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariableIntValue("QT_SCALE_FACTOR") : 1;
+    QVERIFY2(scale >= 1 && scale <= 3, "QT_SCALE_FACTOR is 1, 2 or 3, or not set");
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QCOMPARE(form_->devicePixelRatio(), qreal(scale));
