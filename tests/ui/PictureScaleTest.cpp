@@ -4,8 +4,9 @@
 // bitmap of its own for each size that a scaled title bar or task bar asks
 // for.
 //
-// ctest runs this program as it stands and at QT_SCALE_FACTOR 2 and 3 (on Windows also at
-// 192 dots per inch, under Wine, in tests/windows/check_windows.sh).
+// ctest runs this program as it stands and at QT_SCALE_FACTOR 2 and 3. On
+// Windows, tests/windows/check_windows.sh checks the eye at 192 dots per
+// inch under Wine, from a screenshot.
 #include <QApplication>
 #include <QTest>
 
