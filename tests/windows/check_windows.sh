@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the Windows build delivers, under Wine on an X display:
 #
-#   - the programs' file resources (icon, Russian version block) and subsystems;
+#   - the programs' file resources (icon in every size, Russian version block)
+#     and subsystems;
 #   - the program folder, and the zip holding the same folder;
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
@@ -14,9 +15,11 @@
 #     extension rule gives the typed one, and "Нет" to the overwrite question
 #     opens the dialog again; birth dates typed into it key by key give the
 #     listing and the picker that date, in Russian and, started once more, in
-#     American English (tests/ui/birth_date_typing.sh); while it runs, the installer and the uninstaller give up with an exit code
-#     that says so and change nothing; once it has ended, the uninstaller
-#     removes it all.
+#     American English (tests/ui/birth_date_typing.sh); while it runs, the
+#     installer and the uninstaller give up with an exit code that says so
+#     and change nothing; once it has ended, it opens at 192 dots per inch at
+#     twice the size, the Result button showing the eye drawn at 2x pixel for
+#     pixel; the uninstaller removes it all.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -76,6 +79,11 @@ for exe in zirvelon.exe zirvelon-cli.exe; do
   wrestool -x --raw --type=16 "$folder/$exe" | od -An -tx1 | tr -d ' \n' | grep -q '1904e304' ||
     fail "$exe: the version block's translation is not 0x0419, 1251"
 done
+# The program's icon: a bitmap for the title bar, the task bar and Explorer
+# at every scale of the screen (100 % to 300 %).
+wrestool -x --type=14 "$folder/zirvelon.exe" -o "$work/zirvelon.ico" || fail "zirvelon.exe: no icon to extract"
+icon_sizes=$(icotool -l "$work/zirvelon.ico" 2>/dev/null | sed -n 's/.* --width=\([0-9]*\) .*/\1/p' | xargs)
+[ "$icon_sizes" = "16 20 24 32 40 48 64 256" ] || fail "zirvelon.exe's icon holds the sizes $icon_sizes"
 subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem" { print $3, $4 }'; }
 [ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
@@ -307,7 +315,7 @@ saved_all() { [ "$(saved)" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)
 wait_for 10 saved_all || fail "Documents holds, after saving:
 $(saved)"
 for file in UP.HTML dot plain.html report.txt; do
-  head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
+  head -c 56 "$documents/$file" | grep -qx '<html> <head><meta charset="windows-1251"> </head><body>' || fail "$file is no report"
 done
 [ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\nuninstall.exe\n' "$files" | wc -l)" ] ||
   fail "saving wrote into the program's folder"
@@ -376,6 +384,35 @@ type_birth_dates "$window" m/d/y '%d/%d/%d'
 eval "$(geometry "$window")"
 xdotool mousemove $((X + 105)) $((Y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program in en_US.UTF-8 did not end on its menu command"
+step "the window at 192 dots per inch: twice the size, the eye drawn at 2x on Result"
+# The screen's scale as Windows' display settings set it, read by each
+# program as it starts.
+desktop_key='HKCU\Control Panel\Desktop'
+"$wine" reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null || fail "could not set LogPixels"
+"$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+wait_for 30 has_main_window || fail "no window at 192 dots per inch"
+sleep 2
+window=$(main_window)
+eval "$(geometry "$window")"
+[ "$WIDTH" = $((2 * 561)) ] || fail "the window at 192 dots per inch is $WIDTH pixels wide, not twice 561"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window shows no 64 × 64 icon at 192 dots per inch"
+# Enabled by a letter in FirstName, so that the picture shows its own
+# colours; the mouse then leaves the window, so that the button is flat.
+setxkbmap -display "$DISPLAY" ru
+xdotool mousemove $((X + 2 * 67)) $((Y + 2 * 35)) click 1
+xdotool type --delay 50 'И'
+setxkbmap -display "$DISPLAY" us
+xdotool mousemove 0 0
+sleep 1
+# The whole screen: a window this size may reach past the screen's edge.
+import -window root "$shots/main-window-192dpi.png"
+place=$(python3 "$here/tests/windows/find_picture.py" "$shots/main-window-192dpi.png" \
+  "$here/resources/pictures/eye@2x.png") ||
+  fail "the Result button does not show eye@2x.png pixel for pixel (screen in $shots/main-window-192dpi.png)"
+step "  eye@2x.png at $place on the screen"
+xdotool mousemove $((X + 2 * 105)) $((Y + 2 * 10)) click 1
+wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program at 192 dots per inch did not end"
+"$wine" reg delete "$desktop_key" /v LogPixels /f >/dev/null || fail "could not remove LogPixels"
 step "screenshots in $shots"
 
 # --- the uninstaller ----------------------------------------------------------
