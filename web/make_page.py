@@ -74,8 +74,10 @@ def about_lines(about_cpp, product_h):
 
 # What the page may load: its own files, WebAssembly, the core's module from
 # the data: URL that emscripten fetches it from, its manifest and its service
-# worker; nothing else.
-POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src data:; style-src 'self'; "
+# worker; nothing else. connect-src also names 'self', the site's own
+# files, only because crawlers' tools (Lighthouse among them) read
+# robots.txt as a request of the page; the page itself fetches nothing.
+POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; style-src 'self'; "
           "img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
 
 DESCRIPTION = ("Гадание по имени и дате рождения: число имени, дня рождения, внутреннего я и личности "
