@@ -59,10 +59,11 @@
           complete();
           movedOn = true;
         }
-      } else if (SEPARATOR.test(key) && part < 2) {
-        if (movedOn) movedOn = false;
-        else if (parts[part] !== '') complete();
-        else rest = key;  // a separator where no digit was typed
+      } else if (SEPARATOR.test(key) && movedOn) {
+        // After a part that moved on by itself the separator is the one
+        // already shown: the text typed so far is fed again on every key.
+      } else if (SEPARATOR.test(key) && part < 2 && parts[part] !== '') {
+        complete();
       } else {
         rest = key;
       }
@@ -287,7 +288,10 @@
   // "Открыть тексты…": a texts file of the user's own, for this session, read
   // by the rules of shifr.dat, whole or not at all: every refusal says why,
   // and keeps the texts as they were.
-  const megabytes = (bytes) => `${(bytes / 1048576).toFixed(bytes < 10485760 ? 1 : 0).replace('.', ',')} МБ`;
+  const megabytes = (bytes) => `${(bytes / 1048576).toFixed(1).replace(/\.0$/, '').replace('.', ',')} МБ`;
+  const grouped = (number) => String(number).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
+  const tooLarge = (size, limit) =>
+    `файл слишком велик: в нём ${megabytes(size)} (${grouped(size)} байт), а страница берёт файлы до ${megabytes(limit)}`;
   const REFUSALS = [null, 'файл пуст', null, 'это не текстовый файл (в нём есть символы NUL)',
     'в нём нет ни одного текста', 'на него не хватило памяти'];
   const READ_FAILURES = { NotFoundError: 'файл не найден: его переместили или удалили',
@@ -297,7 +301,7 @@
     const refuse = (why) => showError(`Тексты из файла «${file.name}» не прочитаны: ${why}. Тексты остались прежними.`);
     const limit = core.textsLimit();
     if (file.size > limit) {
-      refuse(`файл больше ${megabytes(limit)} (в нём ${megabytes(file.size)})`);
+      refuse(tooLarge(file.size, limit));
       return;
     }
     let bytes;
@@ -308,7 +312,7 @@
       return;
     }
     const refusal = core.loadTexts(bytes);
-    if (refusal === 2) refuse(`файл больше ${megabytes(limit)} (в нём ${megabytes(bytes.length)})`);
+    if (refusal === 2) refuse(tooLarge(bytes.length, limit));
     else if (refusal) refuse(REFUSALS[refusal]);
     else announce(`Тексты из файла «${file.name}» прочитаны.`);
   }
@@ -341,7 +345,7 @@
     }
     DateTimePicker1.addEventListener('beforeinput', onDateInput);
     DateTimePicker1.addEventListener('input', () => takeTypedDate(false));
-    DateTimePicker1.addEventListener('change', () => takeTypedDate(true));
+    DateTimePicker1.addEventListener('blur', () => takeTypedDate(true));
     DateTimePicker1.addEventListener('keydown', (event) => {
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
