@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dbus at-spi2-core python3-pyatspi
-  chromium
+  chromium w3m lynx libreoffice-writer-nogui
   # benchmarks (bench/)
   libbenchmark-dev hyperfine time
   # the Debian package and its checks

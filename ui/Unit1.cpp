@@ -109,6 +109,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setupUi(this);
   QApplication::setFont(applicationFont);
   setWindowIcon(ApplicationIcon());
+  SpeedButton1->setIcon(EyePicture());
   // A fixed frame with the system menu, close and minimise, no maximise
   // (on Windows a frame without a sizing border).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -68,7 +68,7 @@ fs::perms Shown(fs::perms permissions) {
 }
 
 const std::string kEarlier = "earlier report\r\n";
-const std::string kReport = "<html> <head> </head><body>\r\n</body></html>\r\n";
+const std::string kReport = "<html> <head><meta charset=\"windows-1251\"> </head><body>\r\n</body></html>\r\n";
 
 // A fresh folder for each test, removed afterwards.
 class SafeFile : public ::testing::Test {

@@ -63,9 +63,13 @@ expected=(
   usr/share/doc/zirvelon/copyright
   usr/share/icons/hicolor/128x128/apps/zirvelon.png
   usr/share/icons/hicolor/16x16/apps/zirvelon.png
+  usr/share/icons/hicolor/192x192/apps/zirvelon.png
+  usr/share/icons/hicolor/22x22/apps/zirvelon.png
+  usr/share/icons/hicolor/24x24/apps/zirvelon.png
   usr/share/icons/hicolor/256x256/apps/zirvelon.png
   usr/share/icons/hicolor/32x32/apps/zirvelon.png
   usr/share/icons/hicolor/48x48/apps/zirvelon.png
+  usr/share/icons/hicolor/512x512/apps/zirvelon.png
   usr/share/icons/hicolor/64x64/apps/zirvelon.png
   usr/share/icons/hicolor/scalable/apps/zirvelon.svg
   usr/share/man/man1/zirvelon-cli.1.gz
@@ -77,7 +81,7 @@ if ! diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
           <(cd "$root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort); then
   fail "the package's files differ from the expected layout (< expected, > packaged)"
 fi
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 192 256 512; do
   [[ $(file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png") == \
      *"PNG image data, $size x $size,"* ]] || fail "the $size px icon is not $size x $size"
 done

@@ -305,7 +305,7 @@ saved_all() { [ "$(saved)" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)
 wait_for 10 saved_all || fail "Documents holds, after saving:
 $(saved)"
 for file in UP.HTML dot plain.html report.txt; do
-  head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
+  head -c 56 "$documents/$file" | grep -qx '<html> <head><meta charset="windows-1251"> </head><body>' || fail "$file is no report"
 done
 [ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\nuninstall.exe\n' "$files" | wc -l)" ] ||
   fail "saving wrote into the program's folder"
