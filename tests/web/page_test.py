@@ -19,6 +19,7 @@ import gzip
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -599,6 +600,11 @@ def hosting(page, args):
             check(unpacked == path.read_bytes(), f"{path.name}.br holds {path.name}")
     script = (site / "page.js").read_text(encoding="utf-8")
     check(script.count("\n") < 5 and "//" not in script.replace("://", ""), "the script is minified")
+    # The core's own functions (embind's carry argCount) are exactly those that the page calls.
+    source = (pathlib.Path(__file__).parents[2] / "web" / "page" / "page.js").read_text(encoding="utf-8")
+    called = sorted(set(re.findall(r"\bcore\s*\.(\w+)\(", source)))
+    exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && m[k].argCount !== undefined))"))
+    check(exported == called, f"the core exports what the page calls, nothing more: {exported} against {called}")
 
 
 def offline(args, work):
