@@ -8,8 +8,11 @@
 # entries, every time SOURCE_DATE_EPOCH (by default the last commit's date).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/install-packages.sh" cmake ninja-build emscripten nodejs npm googletest \
+"$here/scripts/install-packages.sh" cmake ninja-build emscripten nodejs googletest \
   chromium python3 python3-websocket faketime terser brotli
+# npm: Debian's package, unless the node in use brings its own (a Node.js
+# built elsewhere conflicts with Debian's npm).
+command -v npm >/dev/null || "$here/scripts/install-packages.sh" npm
 export NODE_PATH=/usr/share/nodejs
 
 # The page's test tools from npm (axe-core, Lighthouse), at the versions of

@@ -146,7 +146,6 @@ def main():
     texts = {
         "WindowTitle": window["TForm1"][0]["windowTitle"],
         "FieldTip": window["FirstName"][0]["toolTip"],
-        "MemoName": window["Memo1"][0]["accessibleName"],
         "AboutTitle": about["TForm2"][0]["windowTitle"],
         "AboutOk": about["Button1"][0]["text"],
         "Copyright": facts["kCopyrightNotice"],
