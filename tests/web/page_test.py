@@ -141,10 +141,20 @@ class Page:
     def text(self, element):
         return self.js(f"document.getElementById({json.dumps(element)}).textContent")
 
+    def wait_until(self, expression, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not self.js(expression):
+            if time.monotonic() > deadline:
+                raise TimeoutError(expression)
+            time.sleep(0.02)
+
     def choose_file(self, path, selector="#TextsFile"):
+        """Chooses the file in the file input; for "Открыть тексты…", waits until the page has read it."""
         document = self.b.call("DOM.getDocument")
         node = self.b.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector=selector)
         self.b.call("DOM.setFileInputFiles", files=[str(path)], nodeId=node["nodeId"])
+        if selector == "#TextsFile":  # emptied once the file is read or refused
+            self.wait_until("document.getElementById('TextsFile').value === ''")
 
     def paste(self, element, text):
         """Through the clipboard and the paste command, as Ctrl+V pastes."""
@@ -339,7 +349,7 @@ def own_texts(page, args, work):
     own = work / "own.dat"
     own.write_bytes("первый\r\n@\nвторой\n".encode("cp1251"))
     page.choose_file(own)
-    time.sleep(0.3)
+    page.wait_until("document.getElementById('Announce').textContent.startsWith('Тексты')")
     check(page.text("Announce") == "Тексты из файла «own.dat» прочитаны.", "the page says that it read the file")
     check(texts_line(page) == " первый", "a texts file of the user's own gives the entries")
     # Refused files: each a Russian message naming the file and the reason, the texts unchanged.
@@ -362,7 +372,6 @@ def own_texts(page, args, work):
     ]
     for path, message in cases:
         page.choose_file(path)
-        time.sleep(0.3)
         shown = page.text("ErrorText")
         check(shown == message + " Тексты остались прежними.", f"{path.name}: the message {shown!r}")
         check(page.js("document.getElementById('ErrorBox').open"), f"{path.name}: in the error box")
@@ -375,8 +384,9 @@ def own_texts(page, args, work):
     changing = work / "changing.dat"
     changing.write_bytes("другой\n".encode("cp1251") * 1000)
     page.choose_file(changing, "#Later")
-    time.sleep(1.1)
     changing.write_bytes("третий\n".encode("cp1251") * 2000)
+    later = time.time() + 10
+    os.utime(changing, (later, later))
     page.js("zirvelonPage.openTexts(document.getElementById('Later').files[0])")
     shown = page.text("ErrorText")
     check(shown == "Тексты из файла «changing.dat» не прочитаны: файл не удалось дочитать: он изменился или стал "
@@ -399,7 +409,6 @@ def own_texts_utf8(page):
         path = pathlib.Path(tempfile.gettempdir(), f"zirvelon-page-{os.getpid()}-{name}")
         path.write_bytes(data)
         page.choose_file(path)
-        time.sleep(0.3)
         path.unlink()
         check(texts_line(page) == " первый", f"{name}: a texts file in UTF-8 reads as its letters")
 
@@ -501,7 +510,7 @@ def keyboard(page, args):
           f"Tab follows the page as it is seen, and reaches Результат: {order}")
     page.press("Space")
     check(page.value("Memo1") == cli(args, {"FirstName": "Иван"}), "Space on Результат gives the reading")
-    time.sleep(0.2)
+    page.wait_until("document.getElementById('Announce').textContent.startsWith('Результат')")
     heard = page.text("Announce")
     check(heard.startswith("Результат. Иван. Число вашего имени 2.") and
           page.js("document.getElementById('Announce').getAttribute('role')") == "status",
