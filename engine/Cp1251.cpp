@@ -51,6 +51,13 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
 constexpr std::array<bool, 256> kIsLetter = MakeLetterTable();
 constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
+// The Windows-1251 byte of a decoded character; "?" for one that the set
+// lacks or for a malformed sequence.
+char QuestionMarkOr(std::optional<char32_t> ch) {
+  const std::optional<unsigned char> byte = ch ? UnicodeToCp1251(*ch) : std::nullopt;
+  return byte ? static_cast<char>(*byte) : '?';
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
@@ -121,21 +128,94 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1251(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::optional<char32_t> ch = NextUtf8(utf8, pos);
-    const std::optional<unsigned char> byte = ch ? UnicodeToCp1251(*ch) : std::nullopt;
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
+  std::string out(utf8);
+  Utf8ToCp1251InPlace(out);
   return out;
 }
 
-bool IsUtf8(std::string_view bytes) {
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    if (!NextUtf8(bytes, pos)) return false;
+void Utf8ToCp1251InPlace(std::string& text, std::size_t from) {
+  std::size_t out = from;
+  for (std::size_t pos = from; pos < text.size();) {
+    // Each step reads at least one byte and writes one, so out never
+    // overtakes pos.
+    text[out++] = QuestionMarkOr(NextUtf8(text, pos));
   }
-  return true;
+  text.resize(out);
+}
+
+bool IsUtf8(std::string_view bytes) {
+  Utf8Check check;
+  check.Feed(bytes);
+  return check.Complete();
+}
+
+void Utf8Check::Feed(std::string_view bytes) {
+  for (std::size_t index = 0; index < bytes.size() && !failed_; ++index) {
+    const auto byte = static_cast<unsigned char>(bytes[index]);
+    if (need_ > 0) {
+      failed_ = byte < low_ || byte > high_;
+      --need_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (byte < 0x80) continue;
+    // The lead byte gives the length; the bounds of the second byte leave
+    // out overlong forms, surrogates and code points past U+10FFFF.
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      need_ = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      need_ = 2;
+      if (byte == 0xE0) low_ = 0xA0;
+      if (byte == 0xED) high_ = 0x9F;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      need_ = 3;
+      if (byte == 0xF0) low_ = 0x90;
+      if (byte == 0xF4) high_ = 0x8F;
+    } else {
+      failed_ = true;
+    }
+  }
+}
+
+void Utf16ToCp1251::Decode(std::string_view bytes, std::string& out) {
+  const auto unit = [this](char first, char second) {
+    const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
+    return static_cast<char16_t>(bigEndian_ ? a << 8 | b : b << 8 | a);
+  };
+  out.reserve(out.size() + bytes.size() / 2 + 1);
+  std::size_t index = 0;
+  if (cut_ && !bytes.empty()) {
+    Unit(unit(*cut_, bytes[0]), out);
+    cut_.reset();
+    index = 1;
+  }
+  for (; index + 2 <= bytes.size(); index += 2) Unit(unit(bytes[index], bytes[index + 1]), out);
+  if (index < bytes.size()) cut_ = bytes[index];
+}
+
+void Utf16ToCp1251::Unit(char16_t unit, std::string& out) {
+  const bool high = unit >= 0xD800 && unit <= 0xDBFF, low = unit >= 0xDC00 && unit <= 0xDFFF;
+  if (highSurrogate_ != 0) {
+    highSurrogate_ = 0;
+    out += '?';  // a pair, a character past U+FFFF, or a lone high surrogate
+    if (low) return;
+  }
+  if (high) {
+    highSurrogate_ = unit;
+  } else {
+    out += low ? '?' : QuestionMarkOr(char32_t{unit});
+  }
+}
+
+void Utf16ToCp1251::Finish(std::string& out) {
+  if (highSurrogate_ != 0 || cut_) out += '?';
+  Forget();
+}
+
+void Utf16ToCp1251::Forget() {
+  highSurrogate_ = 0;
+  cut_.reset();
 }
 
 bool IsCharAlpha(unsigned char byte) { return kIsLetter[byte]; }

@@ -26,10 +26,52 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // sequence gives nothing and moves pos one byte on. pos must be inside text.
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos);
 
+// Utf8ToCp1251 done in place on text from offset from on: the converted
+// part is never longer than the UTF-8 it replaces, so no memory is needed.
+void Utf8ToCp1251InPlace(std::string& text, std::size_t from = 0);
+
 // True when the bytes are well-formed UTF-8: no stray or missing
 // continuation bytes, overlong forms, surrogates or code points past
 // U+10FFFF.
 bool IsUtf8(std::string_view bytes);
+
+// IsUtf8 for a text that comes piece by piece: a sequence may be cut
+// between two pieces.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+  // True when every byte so far is well-formed and the last sequence is
+  // whole.
+  bool Complete() const { return !failed_ && need_ == 0; }
+
+ private:
+  bool failed_ = false;
+  int need_ = 0;                            // continuation bytes that the current sequence still needs
+  unsigned char low_ = 0x80, high_ = 0xBF;  // the bounds of the next one
+};
+
+// UTF-16 of either byte order, given piece by piece, in Windows-1251: a
+// character that the set lacks, a lone surrogate and a unit cut at the end
+// each become one "?".
+class Utf16ToCp1251 {
+ public:
+  explicit Utf16ToCp1251(bool bigEndian) : bigEndian_(bigEndian) {}
+
+  // Appends the characters of the piece; a unit or a surrogate pair cut at
+  // its end is finished by the next piece.
+  void Decode(std::string_view bytes, std::string& out);
+  // The text has ended: what is left of a cut character becomes "?".
+  void Finish(std::string& out);
+  // Forgets what is left of a cut character.
+  void Forget();
+
+ private:
+  void Unit(char16_t unit, std::string& out);
+
+  bool bigEndian_;
+  std::optional<char> cut_;     // the first byte of a cut unit
+  char16_t highSurrogate_ = 0;  // waiting for its low surrogate
+};
 
 // True when the byte stands for a letter (Unicode general category L):
 // A-Z, a-z, 0xC0-0xFF and 31 Cyrillic and other letters of 0x80-0xBF.

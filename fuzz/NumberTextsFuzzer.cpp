@@ -1,14 +1,19 @@
 // Fuzzes the reader of "shifr.dat": every input is loaded from a file, read
 // whole, in two pieces, with its LF line ends turned into CR LF and cut short
 // by a failing read, and each table must hold what the file format promises.
+// Taken as Windows-1251 text, the input is also saved in UTF-8, with and
+// without the byte-order mark, and in UTF-16 of both byte orders, and each
+// must read as the Windows-1251 bytes do.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
+#include "engine/Cp1251.h"
 #include "texts/NumberTexts.h"
 
 #include <unistd.h>
@@ -30,22 +35,57 @@ bool SameEntries(const NumberTextTable& a, const NumberTextTable& b) {
   return true;
 }
 
-// The file format read the plain way, one line at a time.
-NumberTextTable ReadLineByLine(std::string_view file) {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsUtf16(std::string_view file) { return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"); }
+
+// The file format read the plain way, one line at a time: the lines up to
+// the end of the file, or up to the ninth separator; then, when the file is
+// marked as UTF-8 or those lines are UTF-8, each line converted.
+NumberTextTable ReadLineByLine(std::string_view file, bool windows1251 = false) {
+  std::string decoded;
+  const bool utf16 = !windows1251 && IsUtf16(file);
+  bool utf8 = false;
+  if (utf16) {
+    zirvelon::Utf16ToCp1251 decoder(file[0] == '\xFE');
+    decoder.Decode(file.substr(2), decoded);
+    decoder.Finish(decoded);
+    file = decoded;
+  } else if (!windows1251 && file.starts_with(kUtf8Mark)) {
+    file.remove_prefix(kUtf8Mark.size());
+    utf8 = true;
+  }
+  std::vector<std::string> lines;
+  std::size_t read = 0;
+  for (int separators = 0; read < file.size() && file[read] != '\x1A' && separators < NumberTextTable::kCount;) {
+    const std::size_t lf = file.find('\n', read);
+    const std::size_t end = lf == std::string_view::npos ? file.size() : lf + 1;
+    lines.emplace_back(file.substr(read, lf == std::string_view::npos ? end - read : lf - read));
+    separators += lines.back().find('@') != std::string::npos;
+    read = end;
+  }
+  if (!windows1251 && !utf16 && !utf8) utf8 = zirvelon::IsUtf8(file.substr(0, read));
   NumberTextTable table;
   int entry = 1;
-  while (!file.empty() && file.front() != '\x1A') {
-    const std::size_t lf = file.find('\n');
-    std::string line(file.substr(0, lf));
-    file.remove_prefix(lf == std::string_view::npos ? file.size() : lf + 1);
+  for (std::string& line : lines) {
     std::erase(line, '\r');
     if (line.find('@') != std::string::npos) {
       ++entry;
-    } else if (entry <= NumberTextTable::kCount) {
-      table.Entry(entry) += ' ' + line;
+    } else {
+      table.Entry(entry) += ' ' + (utf8 ? zirvelon::Utf8ToCp1251(line) : line);
     }
   }
   return table;
+}
+
+std::string Utf16(std::string_view cp1251, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char byte : cp1251) {
+    const char32_t ch = zirvelon::Cp1251ToUnicode(static_cast<unsigned char>(byte));
+    const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
 }
 
 // A folder of this process's own, removed when the run ends.
@@ -96,7 +136,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(SameEntries(table, ReadLineByLine(file)));
   FUZZ_CHECK(SameEntries(table, Load(file)));
-  FUZZ_CHECK(SameEntries(table, Read(WithCrLf(file))));
+  if (!IsUtf16(file)) FUZZ_CHECK(SameEntries(table, Read(WithCrLf(file))));
+
+  // The same text in each encoding.
+  {
+    const NumberTextTable windows1251 = ReadLineByLine(file, true);
+    const std::string utf8 = zirvelon::Cp1251ToUtf8(file);
+    FUZZ_CHECK(SameEntries(windows1251, Read(utf8)));
+    FUZZ_CHECK(SameEntries(windows1251, Read(std::string(kUtf8Mark) + utf8)));
+    FUZZ_CHECK(SameEntries(windows1251, Read(Utf16(file, false))));
+    FUZZ_CHECK(SameEntries(windows1251, Read(Utf16(file, true))));
+  }
 
   // In two pieces, split where the first byte says.
   const std::size_t split = size == 0 ? 0 : data[0] % (size + 1);
@@ -105,15 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zirvelon::NumberTextsReader reader(pieces, size);
     reader.Feed(file.substr(0, split));
     reader.Feed(file.substr(split));
+    reader.Finish();
     FUZZ_CHECK(SameEntries(table, pieces));
   }
 
   // A read that fails after the first piece keeps the lines that were whole.
-  {
+  if (!IsUtf16(file)) {
     NumberTextTable cut;
     zirvelon::NumberTextsReader reader(cut);
     reader.Feed(file.substr(0, split));
     reader.DropPartialLine();
+    reader.Finish();
     const std::size_t lastLf = file.substr(0, split).rfind('\n');
     const std::size_t whole = lastLf == std::string_view::npos ? 0 : lastLf + 1;
     FUZZ_CHECK(SameEntries(cut, Read(file.substr(0, whole))));

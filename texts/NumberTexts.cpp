@@ -19,8 +19,61 @@ void NumberTextTable::Clear() {
   for (std::string& entry : entries_) entry.clear();
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE", kUtf16BeMark = "\xFE\xFF";
+constexpr std::string_view kMarks[] = {kUtf8Mark, kUtf16LeMark, kUtf16BeMark};
+
+}  // namespace
+
 NumberTextsReader::NumberTextsReader(NumberTextTable& table, std::uint64_t sizeHint)
-    : table_(table), sizeHint_(sizeHint) {}
+    : table_(table), sizeHint_(sizeHint) {
+  for (int n = 1; n <= NumberTextTable::kCount; ++n) loadedFrom_[n - 1] = table.Entry(n).size();
+}
+
+void NumberTextsReader::Feed(std::string_view bytes) {
+  if (encoding_ == Encoding::kStart) {
+    const std::size_t taken = std::min(bytes.size(), kUtf8Mark.size() - start_.size());
+    start_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    for (std::string_view mark : kMarks) {
+      if (start_.size() < mark.size() && mark.starts_with(start_)) return;  // the next piece decides
+    }
+    TakeStart();
+  }
+  FeedDecoded(bytes);
+}
+
+// The first bytes decide the encoding: a byte-order mark, or else the
+// bytes themselves, which are then fed like all that follows.
+void NumberTextsReader::TakeStart() {
+  const std::string_view start = start_;
+  std::size_t mark = 0;
+  encoding_ = Encoding::kUnmarked;
+  if (start.starts_with(kUtf8Mark)) {
+    encoding_ = Encoding::kUtf8;
+    mark = kUtf8Mark.size();
+  } else if (start.starts_with(kUtf16LeMark) || start.starts_with(kUtf16BeMark)) {
+    encoding_ = Encoding::kUtf16;
+    utf16_.emplace(start.starts_with(kUtf16BeMark));
+    mark = kUtf16LeMark.size();
+  }
+  sizeHint_ = sizeHint_ > mark ? sizeHint_ - mark : 0;
+  if (encoding_ == Encoding::kUtf16) sizeHint_ /= 2;  // two bytes to a character, or more
+  const std::string rest(start.substr(mark));
+  start_.clear();
+  FeedDecoded(rest);
+}
+
+void NumberTextsReader::FeedDecoded(std::string_view bytes) {
+  if (encoding_ != Encoding::kUtf16) {
+    FeedText(bytes);
+    return;
+  }
+  std::string text;
+  utf16_->Decode(bytes, text);
+  FeedText(text);
+}
 
 void NumberTextsReader::BeginLine(std::uint64_t position) {
   inLine_ = true;
@@ -40,20 +93,23 @@ void NumberTextsReader::BeginLine(std::uint64_t position) {
 void NumberTextsReader::DropPartialLine() {
   if (inLine_ && !separator_ && !done_) table_.Entry(entry_).resize(lineStart_);
   inLine_ = false;
+  start_.clear();
+  if (utf16_) utf16_->Forget();
+  utf8_ = utf8AtLineEnd_;
 }
 
 void NumberTextsReader::EndLine() {
   inLine_ = false;
+  utf8AtLineEnd_ = utf8_;
   if (!separator_) return;
-  Settle();
+  Settle(table_.Entry(entry_));
   if (++entry_ > NumberTextTable::kCount) done_ = true;
 }
 
-// The current entry takes no more text: the room it reserved and left
-// unused goes back. The copy that this takes is never larger than the
-// file's bytes that the entry holds.
-void NumberTextsReader::Settle() {
-  std::string& text = table_.Entry(entry_);
+// An entry takes no more text: the room it reserved and left unused goes
+// back. The copy that this takes is never larger than the file's bytes that
+// the entry holds.
+void NumberTextsReader::Settle(std::string& text) {
   if (text.capacity() - text.size() > kUnusedRoomKept) text.shrink_to_fit();
 }
 
@@ -75,11 +131,14 @@ void NumberTextsReader::AppendText(std::string_view bytes) {
   }
 }
 
-void NumberTextsReader::Feed(std::string_view bytes) {
+// The lines of text that is Windows-1251, or UTF-8 that becomes Windows-1251
+// once the input has ended: the bytes that count in the file's format, LF,
+// CR, "@" and 0x1A, are never part of a UTF-8 sequence.
+void NumberTextsReader::FeedText(std::string_view bytes) {
   while (!bytes.empty() && !done_) {
     if (!inLine_) {
       if (bytes.front() == '\x1A') {
-        Settle();
+        Settle(table_.Entry(entry_));
         done_ = true;
         return;
       }
@@ -87,16 +146,39 @@ void NumberTextsReader::Feed(std::string_view bytes) {
     }
     const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
     const std::size_t length = lf ? static_cast<const char*>(lf) - bytes.data() : bytes.size();
-    AppendText(bytes.substr(0, length));
     const std::size_t taken = lf ? length + 1 : length;
+    if (encoding_ == Encoding::kUnmarked) utf8_.Feed(bytes.substr(0, taken));
+    AppendText(bytes.substr(0, length));
     consumed_ += taken;
     bytes.remove_prefix(taken);
     if (lf) EndLine();
   }
 }
 
+void NumberTextsReader::Finish() {
+  if (encoding_ == Encoding::kStart) TakeStart();
+  if (utf16_) {
+    std::string rest;
+    utf16_->Finish(rest);
+    FeedText(rest);
+  }
+  inLine_ = false;
+  if (encoding_ == Encoding::kUtf8 || (encoding_ == Encoding::kUnmarked && utf8_.Complete())) {
+    for (int n = 1; n <= NumberTextTable::kCount; ++n) {
+      std::string& text = table_.Entry(n);
+      if (text.size() == loadedFrom_[n - 1]) continue;
+      Utf8ToCp1251InPlace(text, loadedFrom_[n - 1]);
+      Settle(text);
+    }
+  }
+  // Once is enough: a second call finds nothing more to convert.
+  for (int n = 1; n <= NumberTextTable::kCount; ++n) loadedFrom_[n - 1] = table_.Entry(n).size();
+}
+
 void ReadNumberTexts(std::string_view bytes, NumberTextTable& table) {
-  NumberTextsReader(table, bytes.size()).Feed(bytes);
+  NumberTextsReader reader(table, bytes.size());
+  reader.Feed(bytes);
+  reader.Finish();
 }
 
 void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& table,
@@ -117,8 +199,10 @@ void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& tab
           buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), left)), file.get());
       if (count == 0) {
         if (std::ferror(file.get())) {
+          const int number = errno;
           reader.DropPartialLine();
-          throw FileErrorFromErrno(errno, path);
+          reader.Finish();
+          throw FileErrorFromErrno(number, path);
         }
         break;  // the file has become shorter
       }
@@ -126,10 +210,12 @@ void LoadNumberTextsFile(const std::filesystem::path& path, NumberTextTable& tab
       reader.Feed(std::string_view(buffer.data(), count));
       if (afterEachRead) afterEachRead();
     }
+    reader.Finish();
   } catch (const std::bad_alloc&) {
     // A file too big for the memory fails like a read, with the system's
     // number for the lack of memory.
     reader.DropPartialLine();
+    reader.Finish();
     throw FileErrorFromErrno(ENOMEM, path);
   }
 }

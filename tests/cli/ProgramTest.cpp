@@ -934,13 +934,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.title); });
 
 // Without --texts, shifr.dat comes from the working folder, else from the
-// installed data folder; with neither, the message names the places.
+// user's own data folder (Linux: XDG_DATA_HOME; Windows: %APPDATA%), else
+// from the installed one (Linux: XDG_DATA_DIRS; Windows: the program's
+// folder); with none, the message names the places. On Windows the working
+// folder comes first only when it is not the program's own.
 struct TextsCase {
   const char* title;
   bool inWorkingFolder;  // the delivered texts
+  bool own;              // each of the nine texts "Из своей папки"
   bool installed;        // each of the nine texts "Из установленной папки"
   int code;
-  bool installedTexts;  // the reading shows the installed texts
+  const char* shown;  // the first text of the reading
+  bool startedInProgramFolder = false;
 };
 
 // Test names in listings show the case's title, not its bytes.
@@ -948,7 +953,9 @@ void PrintTo(const TextsCase& c, std::ostream* out) { *out << c.title; }
 
 class CliTexts : public ::testing::TestWithParam<TextsCase> {};
 
-TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
+constexpr char kOwn[] = " Из своей папки", kInstalled[] = " Из установленной папки", kDelivered[] = "delivered";
+
+TEST_P(CliTexts, FromTheWorkingFolderElseTheUsersElseTheInstalledOne) {
   const TextsCase& c = GetParam();
   if (!RunsHere(kEnglish)) GTEST_SKIP() << "runs in " << kEnglish;
   QTemporaryDir folder;
@@ -956,17 +963,25 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
 #ifdef _WIN32
   // On Windows the installed folder is the program's own: here a copy of
   // the program in a folder of its own, which finds its DLLs on the PATH.
+  // The user's own folder is the Wine prefix's %APPDATA%\Zirvelon; these
+  // cases run one after another (tests/cli/CMakeLists.txt).
   const QString installed = data;
+  const QString own = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")) + "/Zirvelon";
   const QString program = QDir(data).filePath("zirvelon-cli.exe");
   const QString dlls = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   if (!qEnvironmentVariable("PATH").startsWith(dlls + ";"))
     qputenv("PATH", (dlls + ";" + qEnvironmentVariable("PATH")).toLocal8Bit());
-  const std::string looked = QDir::toNativeSeparators(installed).toStdString();
+  const std::string looked = QDir::toNativeSeparators(own + ", " + installed).toStdString();
 #else
+  if (c.startedInProgramFolder) GTEST_SKIP() << "the working folder always comes first on Linux";
   const QString installed = data + "/zirvelon";
+  const QString own = NoData().filePath("home") + "/zirvelon";
   const QString program = ZIRVELON_CLI;
-  const std::string looked = NoData().filePath("home").toStdString() + "/zirvelon, " + data.toStdString() + "/zirvelon";
+  const std::string looked = own.toStdString() + ", " + installed.toStdString();
 #endif
+  // The user's own folder is no test's own: a file found there is left alone.
+  const QString ownFile = own + "/shifr.dat";
+  if (QFile::exists(ownFile)) GTEST_SKIP() << ownFile.toStdString() << " is there already";
   ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(installed));
 #ifdef _WIN32
   ASSERT_TRUE(QFile::copy(ZIRVELON_CLI, program));
@@ -975,7 +990,20 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
     ASSERT_TRUE(QFile::copy(kTexts, work + "/shifr.dat"));
   }
   if (c.installed) WriteFile(installed + "/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
-  const RunSettings settings{.locale = kEnglish, .workingFolder = work, .dataFolder = data};
+  struct Removed {
+    QString file;
+    ~Removed() {
+      if (!file.isEmpty()) QFile::remove(file);
+    }
+  } removed;
+  if (c.own) {
+    ASSERT_TRUE(QDir().mkpath(own));
+    removed.file = ownFile;
+    // As an editor of today saves it.
+    WriteFile(ownFile, QByteArray("\xEF\xBB\xBF") + QByteArray("Из своей папки\r\n@\r\n").repeated(9));
+  }
+  const RunSettings settings{
+      .locale = kEnglish, .workingFolder = c.startedInProgramFolder ? installed : work, .dataFolder = data};
   const Result result = RunProgram(program, {"--first", "Иван", "--json"}, settings);
   EXPECT_EQ(result.code, c.code);
   if (c.code != 0) {
@@ -985,16 +1013,23 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheInstalledOne) {
   }
   const QJsonArray listing = JsonOf(result.out)["listing"].toArray();
   ASSERT_GE(listing.size(), 4);
-  EXPECT_EQ(listing[3].toString() == " Из установленной папки", c.installedTexts)
-      << listing[3].toString().toStdString();
+  const std::string shown = listing[3].toString().toStdString();
+  EXPECT_EQ(shown == kOwn ? kOwn : shown == kInstalled ? kInstalled : kDelivered, std::string(c.shown)) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliTexts,
-                         ::testing::Values(TextsCase{"working_folder", true, false, 0, false},
-                                           TextsCase{"installed_data_folder", false, true, 0, true},
-                                           TextsCase{"both", true, true, 0, false},
-                                           TextsCase{"neither", false, false, 1, false}),
-                         [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliTexts,
+    ::testing::Values(TextsCase{"working_folder", true, false, false, 0, kDelivered},
+                      TextsCase{"installed_data_folder", false, false, true, 0, kInstalled},
+                      TextsCase{"own_data_folder", false, true, false, 0, kOwn},
+                      TextsCase{"working_over_own_over_installed", true, true, true, 0, kDelivered},
+                      TextsCase{"own_over_installed", false, true, true, 0, kOwn},
+                      TextsCase{"neither", false, false, false, 1, kDelivered},
+                      // Windows: the Start menu's shortcut starts the program in its own folder.
+                      TextsCase{"in_the_program_folder_own_first", false, true, true, 0, kOwn, true},
+                      TextsCase{"in_the_program_folder_installed_last", false, false, true, 0, kInstalled, true},
+                      TextsCase{"in_the_program_folder_neither", false, false, false, 1, kDelivered, true}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 // /dev/full and a POSIX shell.
 #ifndef _WIN32

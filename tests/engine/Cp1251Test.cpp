@@ -159,8 +159,72 @@ TEST(Cp1251, WellFormedUtf8) {
       {"\xD0", false},                          // cut short
       {"\xED\xA0\x80", false},                  // a surrogate
       {"\xF4\x90\x80\x80", false},              // past U+10FFFF
+      {"\xF4\x8F\xBF\xBF", true},               // U+10FFFF
+      {"\xE0\x9F\xBF", false},                  // overlong in three bytes
+      {"\xF0\x8F\xBF\xBF", false},              // overlong in four bytes
+      {"\xED\x9F\xBF", true},                   // U+D7FF, just below the surrogates
+      {"\xD0\x98\xD0", false},                  // cut short after a whole letter
   };
-  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+    // The same, cut in two anywhere.
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      Utf8Check check;
+      check.Feed(std::string_view(c.bytes).substr(0, cut));
+      check.Feed(std::string_view(c.bytes).substr(cut));
+      EXPECT_EQ(check.Complete(), c.utf8) << c.bytes << " cut at " << cut;
+    }
+  }
+}
+
+TEST(Cp1251, Utf8ConvertedInPlaceFromAnOffset) {
+  std::string text = "\xD0\x96 kept|\xD0\x96\xD1\x91 \xF0\x9F\x98\x80\xD0";
+  Utf8ToCp1251InPlace(text, text.find('|') + 1);
+  EXPECT_EQ(text, "\xD0\x96 kept|\xC6\xB8 ??");
+}
+
+TEST(Cp1251, Utf16InAnyPieces) {
+  const struct {
+    std::string bytes;  // big-endian
+    std::string expected;
+  } cases[] = {
+      {std::string("\x04\x16\x04\x51\x00 \x21\x16", 8), "\xC6\xB8 \xB9"},  // Жё №
+      {std::string("\x03\xA9\x00\xE9", 4), "??"},                          // Ω é, not in the set
+      {std::string("\xD8\x3D\xDE\x00\x00"
+                   "A",
+                   6),
+       "?A"},  // past U+FFFF: one character
+      {std::string("\xD8\x3D\x00"
+                   "A",
+                   4),
+       "?A"},  // a lone high surrogate
+      {std::string("\xDE\x00\x00"
+                   "A",
+                   4),
+       "?A"},                             // a lone low surrogate
+      {std::string("\xD8\x3D", 2), "?"},  // a high surrogate at the end
+      {std::string("\x00"
+                   "A\x04",
+                   3),
+       "A?"},                                                          // a unit cut at the end
+      {std::string("\x00\x00\x00\x98", 4), std::string("\0\x98", 2)},  // NUL, and U+0098 for 0x98
+  };
+  for (const auto& c : cases) {
+    std::string littleEndian = c.bytes;
+    for (std::size_t i = 0; i + 1 < littleEndian.size(); i += 2) std::swap(littleEndian[i], littleEndian[i + 1]);
+    if (littleEndian.size() % 2) littleEndian.back() = c.bytes.back();
+    for (const bool bigEndian : {true, false}) {
+      const std::string& bytes = bigEndian ? c.bytes : littleEndian;
+      for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        Utf16ToCp1251 decoder(bigEndian);
+        std::string out;
+        decoder.Decode(std::string_view(bytes).substr(0, cut), out);
+        decoder.Decode(std::string_view(bytes).substr(cut), out);
+        decoder.Finish(out);
+        EXPECT_EQ(out, c.expected) << (bigEndian ? "BE " : "LE ") << c.expected << " cut at " << cut;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include <functional>
 #include <map>
 
+#include "engine/Cp1251.h"
 #include "files/FileError.h"
+#include "tests/TestText.h"
 
 namespace zirvelon {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::W;
 
 // The non-empty entries of a table, by number.
 std::map<int, std::string> Entries(const NumberTextTable& table) {
@@ -75,21 +79,128 @@ TEST(NumberTextsFormat, LineRules) {
          "B"}}},
       {"blanks kept", "  A  \n", {{1, "   A  "}}},
       {"upper half unchanged", "\xC8\xE2\xE0\xED \x98\xFF\x80", {{1, " \xC8\xE2\xE0\xED \x98\xFF\x80"}}},
-      {"byte-order mark kept", "\xEF\xBB\xBFHi", {{1, " \xEF\xBB\xBFHi"}}},
       {"NUL bytes kept", std::string("a\0b\n", 4), {{1, std::string(" a\0b", 4)}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.file), c.entries) << c.title;
 }
 
+// Windows-1251 text in UTF-16, with its byte-order mark.
+std::string Utf16(std::string_view cp1251, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char byte : cp1251) {
+    const char32_t ch = Cp1251ToUnicode(static_cast<unsigned char>(byte));
+    const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+TEST(NumberTextsFormat, EncodingsReadAsTheirLetters) {
+  const std::string utf8 = "Ёжик — №1\r\n@ два\r\nЩука";
+  const std::string text = W(utf8);
+  const std::map<int, std::string> entries = {{1, W(" Ёжик — №1")}, {2, W(" Щука")}};
+  const struct {
+    const char* title;
+    std::string file;
+    std::map<int, std::string> entries;
+  } cases[] = {
+      {"Windows-1251", text, entries},
+      {"UTF-8", utf8, entries},
+      {"UTF-8 with its mark", kUtf8Mark + utf8, entries},
+      {"UTF-16 LE", Utf16(text, false), entries},
+      {"UTF-16 BE", Utf16(text, true), entries},
+      {"ASCII", "A\n@\nB", {{1, " A"}, {2, " B"}}},
+      {"the mark alone", kUtf8Mark, {}},
+      {"UTF-16's mark alone", "\xFF\xFE"s, {}},
+      {"a line begins after the mark", kUtf8Mark + "\x1A" + "A", {}},
+      {"a separator after the mark", kUtf8Mark + "@\nA", {{2, " A"}}},
+      {"a mark further on is no mark", "A\n" + kUtf8Mark + "B", {{1, " A ?B"}}},
+      {"what Windows-1251 lacks", "\u03A9 \u00E9 \U0001F600 \u20AC", {{1, " ? ? ? \x88"}}},
+      {"UTF-16 past U+FFFF is one character",
+       "\xFF\xFE"
+       "=\xD8\x00\xDE"
+       "A\x00"s,
+       {{1, " ?A"}}},
+      {"lone surrogates in UTF-16",
+       "\xFE\xFF"
+       "\xD8\x00\x00"
+       "A\xDC\x00"s,
+       {{1, " ?A?"}}},
+      {"UTF-16 cut in a character",
+       "\xFF\xFE"
+       "A\x00"
+       "B"s,
+       {{1, " A?"}}},
+      {"UTF-16 line rules", Utf16("A\r\n\r\nB\rC\n\x1A\nD", false), {{1, " A  BC"}}},
+      {"marked UTF-8 keeps what is no UTF-8 as \"?\"", kUtf8Mark + "\xD0\x96\xC8\n\xE2\x82", {{1, " \xC6? ??"}}},
+      // Windows-1251 whose bytes form UTF-8 in places: "РЎ" and "Рё" are
+      // the UTF-8 of "С" and "ё".
+      {"UTF-8 in places, Windows-1251 later",
+       "\xD0\xA1\xD1\x91\n@\n\xCF\xF0\xE8",
+       {{1, " \xD0\xA1\xD1\x91"}, {2, " \xCF\xF0\xE8"}}},
+      {"UTF-8 but in a separator line", "\xD0\xA1\n@ \xC8\nB", {{1, " \xD0\xA1"}, {2, " B"}}},
+      {"UTF-8 but its last byte", "\xD0\xA1\nB\xD0", {{1, " \xD0\xA1 B\xD0"}}},
+      {"UTF-8 but the first byte", "\xC8\n\xD0\xA1", {{1, " \xC8 \xD0\xA1"}}},
+      {"what follows the end of the file does not count", "\xD0\xA1\n\x1A\xC8", {{1, " \xD1"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.file), c.entries) << c.title;
+}
+
 TEST(NumberTextsFormat, SameEntriesInAnyPieces) {
-  const std::string file = "first line\r\nsecond\r\n@ 2 ---\r\n\r\nthird @\r\nfourth\r\n\x1A tail";
-  for (std::size_t piece = 1; piece <= 4; ++piece) {
+  const std::string text = "first line\r\nsecond\r\n@ 2 ---\r\n\r\nthird @\r\nfourth\r\n\x1A tail";
+  const std::map<int, std::string> entries = {{1, " first line second"}, {2, " "}, {3, " fourth"}};
+  const std::string russian = W("Первая строка\r\n@\r\nвторая");
+  const std::map<int, std::string> russianEntries = {{1, W(" Первая строка")}, {2, W(" вторая")}};
+  const struct {
+    const char* title;
+    std::string file;
+    std::map<int, std::string> entries;
+  } cases[] = {
+      {"ASCII", text, entries},
+      {"Windows-1251", russian, russianEntries},
+      {"UTF-8", Cp1251ToUtf8(russian), russianEntries},
+      {"UTF-8 with its mark", kUtf8Mark + Cp1251ToUtf8(russian), russianEntries},
+      {"UTF-16 LE", Utf16(russian, false), russianEntries},
+      {"UTF-16 BE", Utf16(russian, true), russianEntries},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.file), c.entries) << c.title;
+    for (std::size_t piece = 1; piece <= 4; ++piece) {
+      NumberTextTable table;
+      NumberTextsReader reader(table);
+      for (std::size_t pos = 0; pos < c.file.size(); pos += piece) {
+        reader.Feed(std::string_view(c.file).substr(pos, piece));
+      }
+      reader.Finish();
+      EXPECT_EQ(Entries(table), c.entries) << c.title << ", pieces of " << piece;
+    }
+  }
+}
+
+// A read that fails takes back the line it cut, and with it what that line
+// would have said of the encoding.
+TEST(NumberTextsFormat, FailedReadKeepsTheWholeLines) {
+  const struct {
+    const char* title;
+    std::string read;  // before the read fails
+    std::map<int, std::string> entries;
+  } cases[] = {
+      {"UTF-8, cut in a character", "Жук\nЖу\xD0", {{1, W(" Жук")}}},
+      {"UTF-8, a Windows-1251 byte in the cut line", "Жук\n\xC6", {{1, W(" Жук")}}},
+      {"Windows-1251", "\xC6\n\xD0\xA1\n\xD0", {{1, " \xC6 \xD0\xA1"}}},
+      {"UTF-16, cut in a unit", Utf16(W("Жук\nЖу"), false) + "\x16", {{1, W(" Жук")}}},
+      {"the mark, cut", "\xEF\xBB", {}},
+  };
+  for (const auto& c : cases) {
     NumberTextTable table;
     NumberTextsReader reader(table);
-    for (std::size_t pos = 0; pos < file.size(); pos += piece) reader.Feed(std::string_view(file).substr(pos, piece));
-    EXPECT_EQ(Entries(table), Read(file)) << "pieces of " << piece;
+    reader.Feed(c.read);
+    reader.DropPartialLine();
+    reader.Finish();
+    EXPECT_EQ(Entries(table), c.entries) << c.title;
   }
-  EXPECT_EQ(Read(file), (std::map<int, std::string>{{1, " first line second"}, {2, " "}, {3, " fourth"}}));
 }
 
 class NumberTextsFile : public ::testing::Test {
@@ -122,13 +233,16 @@ class NumberTextsFile : public ::testing::Test {
 };
 
 TEST_F(NumberTextsFile, LoadsAndAppendsToWhatTheTableHolds) {
-  NumberTextTable table;
-  table.Entry(1) = " kept";
-  LoadNumberTextsFile(Write("shifr.dat", "A\r\n@\r\nB"), table);
-  EXPECT_EQ(table.Entry(1), " kept A");
-  EXPECT_EQ(table.Entry(2), " B");
-  table.Clear();
-  EXPECT_TRUE(Entries(table).empty());
+  for (const std::string& file : {std::string("A\r\n@\r\n\xD0\x96"), Utf16("A\r\n@\r\n\xC6", true)}) {
+    NumberTextTable table;
+    table.Entry(1) = " kept \xD0\x96";  // what the table holds already is not converted again
+    table.Entry(2) = " \xC6";
+    LoadNumberTextsFile(Write("shifr.dat", file), table);
+    EXPECT_EQ(table.Entry(1), " kept \xD0\x96 A");
+    EXPECT_EQ(table.Entry(2), " \xC6 \xC6");
+    table.Clear();
+    EXPECT_TRUE(Entries(table).empty());
+  }
 }
 
 TEST_F(NumberTextsFile, HugeLineWithEveryByteValue) {
@@ -258,23 +372,30 @@ TEST_F(NumberTextsFile, LoadsInTwiceItsSize) {
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
   const std::string line = std::string(59, 'x') + "\n";
-  const std::uintmax_t lines = (std::uintmax_t{48} << 20) / line.size();
   const std::string separators = "@\n@\n@\n@\n@\n@\n@\n@\n";
+  // Russian lines in UTF-8 and UTF-16, converted once the file has ended.
+  const std::string russian = W("Жизнь как она есть, и ничего более\n");
+  const std::string utf16 = Utf16(russian, false).substr(2);
   const struct {
     const char* title;
-    std::string before, after;  // around the text lines
-    int entry;                  // the entry that takes them
+    std::string before, line, after;  // the text lines and what stands around them
+    int entry;                        // the entry that takes them
+    std::size_t lineText;             // what one line adds to the entry
   } cases[] = {
-      {"separators first", separators, "", 9},
-      {"separators last", "", separators, 1},
-      {"separators first, then a Ctrl-Z", separators, "\x1A" + line, 9},
+      {"separators first", separators, line, "", 9, line.size()},
+      {"separators last", "", line, separators, 1, line.size()},
+      {"separators first, then a Ctrl-Z", separators, line, "\x1A" + line, 9, line.size()},
+      {"UTF-8", Cp1251ToUtf8(separators), Cp1251ToUtf8(russian), "", 9, russian.size()},
+      {"UTF-8, separators last", "", Cp1251ToUtf8(russian), Cp1251ToUtf8(separators), 1, russian.size()},
+      {"UTF-16", Utf16(separators, false), utf16, "", 9, russian.size()},
   };
   for (const auto& c : cases) {
+    const std::uintmax_t lines = (std::uintmax_t{48} << 20) / c.line.size();
     const fs::path path = folder_ / "big.dat";
     {
       std::ofstream file(path, std::ios::binary | std::ios::trunc);
       file << c.before;
-      for (std::uintmax_t n = 0; n < lines; ++n) file << line;
+      for (std::uintmax_t n = 0; n < lines; ++n) file << c.line;
       file << c.after;
     }
     const std::uintmax_t size = fs::file_size(path);
@@ -290,7 +411,7 @@ TEST_F(NumberTextsFile, LoadsInTwiceItsSize) {
       } catch (const FileError&) {
         std::exit(1);
       }
-      std::exit(table.Entry(c.entry).size() == lines * line.size() ? 0 : 2);
+      std::exit(table.Entry(c.entry).size() == lines * c.lineText ? 0 : 2);
     };
     EXPECT_EXIT(loadInTwiceItsSize(), ::testing::ExitedWithCode(0), "") << c.title;
   }
@@ -322,6 +443,29 @@ TEST_F(NumberTextsFile, TooManyOpenFiles) {
   EXPECT_EXIT(loadWithoutFreeDescriptors(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
 }
 #endif
+
+// The delivered texts as an editor saves them: each encoding gives the
+// table of the Windows-1251 file.
+TEST_F(NumberTextsFile, DeliveredTextsInEveryEncoding) {
+  NumberTextTable delivered;
+  LoadNumberTextsFile(ZIRVELON_DELIVERED_TEXTS, delivered);
+  std::ifstream in(ZIRVELON_DELIVERED_TEXTS_UTF8, std::ios::binary);
+  const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string cp1251 = Utf8ToCp1251(utf8);
+  ASSERT_NE(cp1251, utf8);
+  const std::pair<const char*, std::string> files[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 with its mark", kUtf8Mark + utf8},
+      {"UTF-16 LE", Utf16(cp1251, false)},
+      {"UTF-16 BE", Utf16(cp1251, true)},
+  };
+  for (const auto& [title, bytes] : files) {
+    NumberTextTable table;
+    LoadNumberTextsFile(Write("shifr.dat", bytes), table);
+    EXPECT_EQ(Entries(table), Entries(delivered)) << title;
+  }
+  EXPECT_EQ(Entries(delivered).size(), 9u);
+}
 
 TEST(DeliveredTexts, NineTextsOfOneLineEach) {
   NumberTextTable table;
