@@ -251,5 +251,9 @@
         <source>U+%1 &quot;%2&quot; is not a character of Windows-1251</source>
         <translation>символа U+%1 «%2» нет в Windows-1251</translation>
     </message>
+    <message>
+        <source>I/O error</source>
+        <translation>ошибка ввода-вывода</translation>
+    </message>
 </context>
 </TS>

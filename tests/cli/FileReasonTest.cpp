@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 namespace zirvelon::cli {
 namespace {
@@ -40,6 +42,23 @@ TEST(FileReason, TellsWhatThePathIs) {
     EXPECT_EQ(FileReason(FileError(c.code), c.path).toStdString(), c.reason) << c.path;
   }
   fs::remove_all(folder);
+}
+
+// A system error that the program has no number of its own for is named by
+// the system, whatever its number: EIO's 5 is no refused permission, and
+// Linux's ENETUNREACH (101) no full disk.
+TEST(FileReason, NamesOtherSystemErrorsInTheSystemsWords) {
+  const auto reason = [](int errnum) {
+    return FileReason(FileErrorFromErrno(errnum, "report.html"), "report.html").toStdString();
+  };
+  EXPECT_EQ(reason(EIO), "I/O error");
+  for (const int errnum : {ENETUNREACH, EBUSY, ENXIO}) {
+    std::string expected = std::generic_category().message(errnum);
+    while (!expected.empty() && expected.back() == '.') expected.pop_back();
+    EXPECT_EQ(reason(errnum), expected) << errnum;
+  }
+  EXPECT_EQ(reason(EACCES), "permission denied");
+  EXPECT_EQ(reason(ENOSPC), "the disk is full");
 }
 
 }  // namespace
