@@ -90,8 +90,8 @@ std::error_code CheckMayWrite(const std::filesystem::path& file);
 
 // Whether a new file taking the place of this one would lose what the file
 // is: other hard links to it, or an owner that this process cannot give a
-// new file.
-bool KeepsOnlyInPlace(const std::filesystem::path& file);
+// new file. A file that cannot be asked is an error, never a guess.
+std::error_code KeepsOnlyInPlace(const std::filesystem::path& file, bool& onlyInPlace);
 
 // The existing file, opened to be read and written in place; other programs
 // may read it meanwhile, on Windows not write it.

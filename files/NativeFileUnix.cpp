@@ -303,10 +303,11 @@ std::error_code CheckMayWrite(const fs::path& file) {
   return Calls().faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? std::error_code() : LastError();
 }
 
-bool KeepsOnlyInPlace(const fs::path& file) {
+std::error_code KeepsOnlyInPlace(const fs::path& file, bool& onlyInPlace) {
   struct stat status {};
-  if (Calls().stat(file.c_str(), &status) != 0) return false;
-  return status.st_nlink > 1 || (status.st_uid != geteuid() && geteuid() != 0);
+  if (Calls().stat(file.c_str(), &status) != 0) return LastError();
+  onlyInPlace = status.st_nlink > 1 || (status.st_uid != geteuid() && geteuid() != 0);
+  return {};
 }
 
 std::error_code OpenForRewrite(const fs::path& file, NativeFile& opened) {
@@ -357,7 +358,12 @@ std::error_code TemporaryFile::PutInPlace(const fs::path& file, bool replacing,
     if (linked != 0 && errno == ENOENT) {  // no /proc: the call that needs the right to do so
       linked = Calls().linkat(descriptor, "", AT_FDCWD, link.c_str(), AT_EMPTY_PATH);
     }
-    if (linked == 0 && !replacing) return file_.Close();
+    if (linked == 0 && !replacing) {
+      // The file has its name and its bytes are on the disk (fsync): a
+      // failing close loses nothing.
+      file_.Close();
+      return {};
+    }
     if (linked == 0) {
       named_ = true;
       break;

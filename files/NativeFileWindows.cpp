@@ -277,13 +277,15 @@ std::error_code CheckMayWrite(const fs::path& file) {
   return opened.IsOpen() ? std::error_code() : LastError();
 }
 
-bool KeepsOnlyInPlace(const fs::path& file) {
+std::error_code KeepsOnlyInPlace(const fs::path& file, bool& onlyInPlace) {
   const ScopedHandle opened(Calls().createFile(LongName(file).c_str(), FILE_READ_ATTRIBUTES,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!opened.IsOpen()) return false;
+  if (!opened.IsOpen()) return LastError();
   BY_HANDLE_FILE_INFORMATION information{};
-  return Calls().getFileInformationByHandle(opened.Get(), &information) && information.nNumberOfLinks > 1;
+  if (!Calls().getFileInformationByHandle(opened.Get(), &information)) return LastError();
+  onlyInPlace = information.nNumberOfLinks > 1;
+  return {};
 }
 
 std::error_code OpenForRewrite(const fs::path& file, NativeFile& opened) {

@@ -66,7 +66,9 @@ void Save(const fs::path& file, bool exists, std::string_view bytes) {
     // may write in would otherwise let it replace the file of another owner
     // with one of its own.
     if (auto refused = CheckMayWrite(file)) throw MakeFileError(refused, file);
-    if (KeepsOnlyInPlace(file)) return WriteInPlace(file, bytes);
+    bool onlyInPlace = false;
+    if (auto error = KeepsOnlyInPlace(file, onlyInPlace)) throw MakeFileError(error, file);
+    if (onlyInPlace) return WriteInPlace(file, bytes);
   }
 
   const std::function<std::string()> names = TemporaryNames();
