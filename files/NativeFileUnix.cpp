@@ -123,7 +123,7 @@ class EndingSignalActions {
   }
 
  private:
-  struct sigaction earlier_[std::size(kEndingSignals)] {};
+  struct sigaction earlier_[std::size(kEndingSignals)]{};
   bool set_ = false;
 };
 
@@ -262,9 +262,7 @@ std::error_code NativeFile::Overwrite(std::string_view bytes) {
   return Calls().ftruncate(Descriptor(handle_), length) == 0 ? std::error_code() : LastError();
 }
 
-std::error_code NativeFile::Sync() {
-  return Calls().fsync(Descriptor(handle_)) == 0 ? std::error_code() : LastError();
-}
+std::error_code NativeFile::Sync() { return Calls().fsync(Descriptor(handle_)) == 0 ? std::error_code() : LastError(); }
 
 std::error_code NativeFile::Close() {
   if (!IsOpen()) return {};

@@ -29,6 +29,7 @@ WindowsCalls SystemCalls() {
   calls.setFileInformationByHandle = ::SetFileInformationByHandle;
   calls.getFileInformationByHandle = ::GetFileInformationByHandle;
   calls.getFileAttributes = ::GetFileAttributesW;
+  calls.setFileAttributes = ::SetFileAttributesW;
   calls.replaceFile = ::ReplaceFileW;
   calls.moveFileEx = ::MoveFileExW;
   calls.deleteFile = ::DeleteFileW;
@@ -290,14 +291,26 @@ std::error_code KeepsOnlyInPlace(const fs::path& file, bool& onlyInPlace) {
 
 std::error_code OpenForRewrite(const fs::path& file, NativeFile& opened) {
   opened.Close();
-  opened.handle_ = FromHandle(Calls().createFile(LongName(file).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                                 nullptr));
+  opened.handle_ = FromHandle(Calls().createFile(LongName(file).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return opened.IsOpen() ? std::error_code() : LastError();
 }
 
-std::error_code TemporaryFile::Create(const fs::path& file, bool, const std::function<std::string()>& nextName, bool) {
+// The attributes that a new file takes on from the one it replaces, as
+// ReplaceFileW would (Wine's does not; MoveFileExW does not either). The
+// read-only attribute never: such a file is not replaced.
+constexpr DWORD kTakenOnAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::error_code TemporaryFile::Create(const fs::path& file, bool replacing,
+                                      const std::function<std::string()>& nextName, bool) {
   Discard();
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (replacing) {
+    const DWORD earlier = Calls().getFileAttributes(LongName(file).c_str());
+    if (earlier == INVALID_FILE_ATTRIBUTES) return LastError();
+    if (earlier & kTakenOnAttributes) attributes = earlier & kTakenOnAttributes;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     name_ = FolderOf(file) / nextName();
     file_.handle_ = FromHandle(Calls().createFile(LongName(name_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -305,6 +318,9 @@ std::error_code TemporaryFile::Create(const fs::path& file, bool, const std::fun
     if (file_.IsOpen()) {
       named_ = true;
       RemoveOnExit(name_, Handle(file_.handle_));
+      if (attributes != FILE_ATTRIBUTE_NORMAL && !Calls().setFileAttributes(LongName(name_).c_str(), attributes)) {
+        return LastError();
+      }
       return {};
     }
     const DWORD error = GetLastError();

@@ -20,6 +20,7 @@ struct WindowsCalls {
   decltype(&::SetFileInformationByHandle) setFileInformationByHandle;
   decltype(&::GetFileInformationByHandle) getFileInformationByHandle;
   decltype(&::GetFileAttributesW) getFileAttributes;
+  decltype(&::SetFileAttributesW) setFileAttributes;
   decltype(&::ReplaceFileW) replaceFile;
   decltype(&::MoveFileExW) moveFileEx;
   decltype(&::DeleteFileW) deleteFile;

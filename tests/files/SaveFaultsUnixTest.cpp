@@ -21,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,8 @@ class FailingCalls {
       FailingCalls& self = *current;
       if (++self.made_ == self.failAt_) {
         self.failed_ = name;
+        // A descriptor is gone after close, whatever it returns.
+        if constexpr (std::is_same_v<decltype(Member), decltype(&UnixCalls::close)>) (self.real_.*Member)(arguments...);
         errno = self.errnum_;
         return static_cast<R>(-1);
       }
@@ -81,7 +84,7 @@ class FailingCalls {
 
   static UnixCalls Counting() {
     UnixCalls calls{};
-#define ZIRVELON_COUNTED(call)                                                 \
+#define ZIRVELON_COUNTED(call)                                             \
   calls.call = Counted<&UnixCalls::call, decltype(UnixCalls::call)>::Call; \
   Counted<&UnixCalls::call, decltype(UnixCalls::call)>::name = #call
     ZIRVELON_COUNTED(open);
@@ -295,7 +298,8 @@ std::string CheckRun(const Case& c, const fs::path& folder, const Identity& earl
     expect(c.exists ? bytes == kEarlier || bytes == kReport : !there || bytes == kReport,
            "neither the earlier nor the new bytes");
     const FileError expected = outcome.hit ? FileErrorFromErrno(errnum, target) : FileError(kFileAccessDenied);
-    expect(outcome.message == expected.what(), "the message \"" + outcome.message + "\", not \"" + expected.what() + "\"");
+    expect(outcome.message == expected.what(),
+           "the message \"" + outcome.message + "\", not \"" + expected.what() + "\"");
   }
   std::set<std::string> names(c.otherNames.begin(), c.otherNames.end());
   if (c.exists || outcome.code == 0) names.insert("report.html");
@@ -409,8 +413,8 @@ TEST_F(SaveFaults, SignalsDuringTheWriteInPlace) {
     const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     EXPECT_EQ(exitCode, row.exitCode) << row.title;
     const std::string left = ReadFile(folder / "report.html");
-    EXPECT_TRUE(left == row.left) << row.title << ": " << left.size() << " bytes, beginning with "
-                                  << left.substr(0, 8) << " and ending with "
+    EXPECT_TRUE(left == row.left) << row.title << ": " << left.size() << " bytes, beginning with " << left.substr(0, 8)
+                                  << " and ending with "
                                   << left.substr(left.size() - std::min<std::size_t>(left.size(), 8));
     EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"report.html", "second.html"})) << row.title;
   }
