@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "cli/ExitCode.h"
 #include "cli/Texts.h"
 
 namespace zirvelon::cli {
@@ -123,7 +124,7 @@ Options ParseCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments)) Refuse(parser, arguments, readings + QList{set.help, version});
   if (parser.isSet(set.help)) {
     options.request = Options::Request::kHelp;
-    options.text = parser.helpText();
+    options.text = parser.helpText() + '\n' + ExitCodesHelp();
     return options;
   }
   if (parser.isSet(version)) {

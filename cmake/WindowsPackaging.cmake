@@ -130,7 +130,7 @@ set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
 # in Windows' global namespace; the installer and the uninstaller touch no
 # file while it exists.
 set(ZIRVELON_RUNNING_MUTEX "${PROJECT_NAME}.Running")
-target_compile_definitions(zirvelon_qtcore PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
+target_compile_definitions(zirvelon_qt PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
 
 # The installer stores, and the uninstaller removes, exactly the files of the
 # program folder that the install rules above make, listed in a fixed order

@@ -255,5 +255,25 @@
         <source>I/O error</source>
         <translation>ошибка ввода-вывода</translation>
     </message>
+    <message>
+        <source>done</source>
+        <translation>готово</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written</source>
+        <translation>файл не удалось прочитать или записать</translation>
+    </message>
+    <message>
+        <source>a bad argument, or a list that cannot be read on</source>
+        <translation>неверный аргумент или список, который нельзя читать дальше</translation>
+    </message>
+    <message>
+        <source>a list read to its end in which some rows were bad</source>
+        <translation>список прочитан до конца, но в нём были неверные строки</translation>
+    </message>
+    <message>
+        <source>Exit codes:</source>
+        <translation>Коды выхода:</translation>
+    </message>
 </context>
 </TS>
