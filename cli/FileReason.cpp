@@ -31,13 +31,17 @@ bool FolderHolds(const fs::path& path) {
 }
 
 // A system error without a reason of the program's own, in the system's
-// words (strerror, FormatMessage), without the full stop and line end that
-// Windows adds; EIO is the I/O error that it is.
+// words: strerror's for an errno number, and on Windows FormatMessage's for
+// a system error code (qt_error_string; the C++ library's own text for it
+// is strerror's of the same number on MinGW), without the full stop and
+// line end that Windows adds. EIO is the I/O error that it is.
 QString SystemReason(const FileError& error) {
   const std::error_code system = error.SystemError();
   if (!system) return Texts::tr("input/output error %1").arg(error.Code());
   if (system == std::errc::io_error) return Texts::tr("I/O error");
-  QString text = QString::fromLocal8Bit(system.message()).trimmed();
+  QString text = system.category() == std::system_category() ? qt_error_string(system.value())
+                                                             : QString::fromLocal8Bit(system.message());
+  text = text.trimmed();
   while (text.endsWith(QLatin1Char('.'))) text.chop(1);
   return text.isEmpty() ? Texts::tr("input/output error %1").arg(error.Code()) : text;
 }

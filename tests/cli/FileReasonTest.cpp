@@ -6,6 +6,10 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zirvelon::cli {
 namespace {
 
@@ -59,6 +63,16 @@ TEST(FileReason, NamesOtherSystemErrorsInTheSystemsWords) {
   }
   EXPECT_EQ(reason(EACCES), "permission denied");
   EXPECT_EQ(reason(ENOSPC), "the disk is full");
+#ifdef _WIN32
+  // A Windows error code in the system's words, FormatMessage's.
+  const QString replaced = FileReason(
+      MakeFileError(std::error_code(ERROR_UNABLE_TO_MOVE_REPLACEMENT, std::system_category()), "report.html"),
+      "report.html");
+  EXPECT_EQ(replaced, qt_error_string(ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+                          .trimmed()
+                          .chopped(qt_error_string(ERROR_UNABLE_TO_MOVE_REPLACEMENT).trimmed().endsWith('.') ? 1 : 0));
+  EXPECT_FALSE(replaced.isEmpty());
+#endif
 }
 
 }  // namespace
