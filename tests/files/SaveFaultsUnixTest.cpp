@@ -40,8 +40,10 @@ constexpr gid_t kSharedGroup = 4242;
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kOtherUsers = false;  // node runs as one user, without fork
+constexpr bool kHardLinks = false;   // the browser's file system makes none
 #else
 const bool kOtherUsers = geteuid() == 0;
+constexpr bool kHardLinks = true;
 #endif
 
 // The calls of UnixCalls.h counted while it lives; in a run after FailAt(n,
@@ -228,6 +230,7 @@ const std::string kReport(20000, 'n');  // more than one write's worth for some 
 struct Case {
   const char* title;
   bool needsOtherUsers;
+  bool needsHardLinks;
   // Makes the case in the folder, as root where the test runs as root.
   std::function<void(const fs::path& folder)> prepare;
   std::vector<std::string> otherNames;  // what the folder holds beside report.html
@@ -235,8 +238,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a new file", false, [](const fs::path& folder) { GiveToNobody(folder); }, {}, false},
+    {"a new file", false, false, [](const fs::path& folder) { GiveToNobody(folder); }, {}, false},
     {"a replaced file",
+     false,
      false,
      [](const fs::path& folder) {
        PutFile(folder / "report.html", kEarlier);
@@ -251,6 +255,7 @@ const Case kCases[] = {
      true},
     {"a file with a second hard link, written in place",
      false,
+     true,
      [](const fs::path& folder) {
        PutFile(folder / "report.html", kEarlier);
        fs::create_hard_link(folder / "report.html", folder / "second.html");
@@ -261,6 +266,7 @@ const Case kCases[] = {
      true},
     {"a private file in a set-group-ID folder of a shared group",
      true,
+     false,
      [](const fs::path& folder) {
        PutFile(folder / "report.html", kEarlier);
        fs::permissions(folder / "report.html", fs::perms(0640));
@@ -271,6 +277,7 @@ const Case kCases[] = {
      {},
      true},
     {"a read-only file",
+     false,
      false,
      [](const fs::path& folder) {
        PutFile(folder / "report.html", kEarlier);
@@ -317,11 +324,11 @@ class SaveFaults : public TestFolder {
   // Runs every case with every error at every call, as this process's user
   // or as nobody, the temporary file unnamed (O_TMPFILE) or named from the
   // start; returns what did not hold, a line for each failing run.
-  std::string RunTable(bool asNobody) {
+  std::string RunTable([[maybe_unused]] bool asNobody) {
     std::string problems;
     int index = 0;
     for (const Case& c : kCases) {
-      if (c.needsOtherUsers && !kOtherUsers) continue;
+      if ((c.needsOtherUsers && !kOtherUsers) || (c.needsHardLinks && !kHardLinks)) continue;
       for (const bool named : {false, true}) {
         for (const int errnum : {ENOSPC, EIO, EACCES}) {
           for (int n = 1;; ++n) {
