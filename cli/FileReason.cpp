@@ -62,7 +62,10 @@ QString FileReason(const FileError& error, const fs::path& path) {
       if (fs::exists(status) && !fs::is_regular_file(status)) return Texts::tr("not a regular file");
       return Texts::tr("permission denied");
     case kTooManyOpenFiles: return Texts::tr("too many open files");
-    case kDiskFull: return Texts::tr("the disk is full");
+    case kDiskFull:
+      // A file size limit (ulimit -f) is no full disk: the system says what it is.
+      if (error.SystemError() == std::errc::file_too_large) return SystemReason(error);
+      return Texts::tr("the disk is full");
     case kReadBeyondEndOfFile: return Texts::tr("the file ends too early");
     case kInvalidNumericInput: return Texts::tr("not a number");
     default: return SystemReason(error);

@@ -63,6 +63,9 @@ TEST(FileReason, NamesOtherSystemErrorsInTheSystemsWords) {
   }
   EXPECT_EQ(reason(EACCES), "permission denied");
   EXPECT_EQ(reason(ENOSPC), "the disk is full");
+  std::string tooLarge = std::generic_category().message(EFBIG);  // a file size limit
+  while (!tooLarge.empty() && tooLarge.back() == '.') tooLarge.pop_back();
+  EXPECT_EQ(reason(EFBIG), tooLarge);
 #ifdef _WIN32
   // A Windows error code in the system's words, FormatMessage's.
   const QString replaced = FileReason(
