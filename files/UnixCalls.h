@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "files/ReplacedCalls.h"
+
 namespace zirvelon {
 
 struct UnixCalls {
@@ -48,15 +50,6 @@ void AddSystemsOwnCalls(UnixCalls& calls);
 
 // For tests: while it lives, the file code makes these calls; afterwards
 // the earlier ones again.
-class ReplacedUnixCalls {
- public:
-  explicit ReplacedUnixCalls(const UnixCalls& calls) : earlier_(Calls()) { Calls() = calls; }
-  ~ReplacedUnixCalls() { Calls() = earlier_; }
-  ReplacedUnixCalls(const ReplacedUnixCalls&) = delete;
-  ReplacedUnixCalls& operator=(const ReplacedUnixCalls&) = delete;
-
- private:
-  UnixCalls earlier_;
-};
+using ReplacedUnixCalls = ReplacedCalls<UnixCalls, Calls>;
 
 }  // namespace zirvelon

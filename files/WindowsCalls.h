@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "files/ReplacedCalls.h"
+
 namespace zirvelon {
 
 struct WindowsCalls {
@@ -37,15 +39,6 @@ WindowsCalls SystemCalls();
 
 // For tests: while it lives, the file code makes these calls; afterwards
 // the earlier ones again.
-class ReplacedWindowsCalls {
- public:
-  explicit ReplacedWindowsCalls(const WindowsCalls& calls) : earlier_(Calls()) { Calls() = calls; }
-  ~ReplacedWindowsCalls() { Calls() = earlier_; }
-  ReplacedWindowsCalls(const ReplacedWindowsCalls&) = delete;
-  ReplacedWindowsCalls& operator=(const ReplacedWindowsCalls&) = delete;
-
- private:
-  WindowsCalls earlier_;
-};
+using ReplacedWindowsCalls = ReplacedCalls<WindowsCalls, Calls>;
 
 }  // namespace zirvelon
