@@ -244,6 +244,10 @@
         <translation>символа U+%1 «%2» нет в Windows-1251</translation>
     </message>
     <message>
+        <source>I/O error</source>
+        <translation>ошибка ввода-вывода</translation>
+    </message>
+    <message>
         <source>done</source>
         <translation>готово</translation>
     </message>
