@@ -1,8 +1,9 @@
 #include "qt/RunningMark.h"
 
 #ifdef _WIN32
-#include <sddl.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <sddl.h>
 #endif
 
 namespace zirvelon::qt {

@@ -1,9 +1,10 @@
 // The running mark is a mutex that every user may wait on, so that an
 // installer elevated or run by another account sees it. Wine checks no
 // access, so the test reads the mutex's security as Windows would apply it.
+#include <windows.h>
+// after windows.h, which they build on
 #include <aclapi.h>
 #include <sddl.h>
-#include <windows.h>
 
 #include <gtest/gtest.h>
 
