@@ -18,9 +18,11 @@
 #     extension rule gives the typed one, and "Нет" to the overwrite question
 #     opens the dialog again; while it runs, the installer and the
 #     registered quiet uninstall command give up with an exit code that says
-#     so and change nothing; once it has ended, that command removes it all,
-#     before it returns, but the user's shifr.dat and a file that the
-#     installer did not put there, and leaves nothing in %TEMP%.
+#     so and change nothing; once it has ended, beside a file that another
+#     program holds, that command ends with 2 and keeps what it needs to run
+#     again; run again, it removes it all, before it returns, but the user's
+#     shifr.dat and a file that the installer did not put there, and leaves
+#     nothing in %TEMP%.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -417,12 +419,42 @@ step "screenshots in $shots"
 
 # --- the uninstaller ----------------------------------------------------------
 
-# Once the program has ended, the quiet command removes, before it returns,
-# everything of the program but the user's changed shifr.dat and a file in
-# translations\ that the installer did not put there, each with its folder.
+# Once the program has ended: while another program holds one of its files,
+# the quiet command removes the rest and ends with 2, keeping the held file,
+# the uninstaller, the entry and the shortcut, so that it can run again.
+uninstall_while_a_file_is_held() {
+  step "the registered quiet uninstall command while another program holds a file"
+  local held=licenses/Zirvelon.txt
+  mkfifo "$work/hold"
+  "$wine" "$build/bin/hold_file.exe" "$(windows_path "$installed/$held")" <"$work/hold" >"$work/hold.out" &
+  local holder=$!
+  exec 8>"$work/hold"
+  wait_for 10 grep -q "^held" "$work/hold.out" || fail "hold_file.exe did not take $held"
+  quiet_uninstall
+  exec 8>&-
+  wait "$holder" || fail "hold_file.exe ended with $?"
+  [ "$quiet_code" = 2 ] || fail "the quiet uninstall command beside a held file ended with $quiet_code, not 2"
+  local left
+  left=$(cd "$installed" && find . -type f | LC_ALL=C sort)
+  [ "$left" = "$(printf '%s\n' ./$held ./shifr.dat ./uninstall.exe)" ] || fail "after the uninstall beside $held, $installed holds:
+$left"
+  [ -f "$shortcut" ] || fail "the uninstall beside a held file removed the shortcut"
+  "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall beside a held file removed $uninstall_key"
+}
+uninstall_while_a_file_is_held
+
+# Run again, the quiet command removes, before it returns, everything of the
+# program but the user's changed shifr.dat and a file in translations\ that
+# the installer did not put there, each with its folder; the user's folder
+# in %APPDATA% stays as well.
 uninstall_quietly() {
-  step "the registered quiet uninstall command"
+  step "the registered quiet uninstall command, run again"
+  mkdir -p "$installed/translations"
   echo mine >"$installed/translations/zirvelon-cli_uk.qm"
+  local appdata
+  appdata=$(unix_path "$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")/$name
+  mkdir -p "$appdata"
+  cp "$work/users-shifr.dat" "$appdata/shifr.dat"
   quiet_uninstall
   [ "$quiet_code" = 0 ] || fail "the quiet uninstall command ended with $quiet_code, not 0"
   local left
@@ -434,6 +466,8 @@ $left"
   [ ! -e "$shortcut" ] || fail "the shortcut $shortcut is still there"
   ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "$uninstall_key is still there"
   [ -d "$program_files" ] || fail "the uninstaller removed $program_files"
+  cmp -s "$appdata/shifr.dat" "$work/users-shifr.dat" || fail "the uninstall touched $appdata"
+  rm -rf "$appdata"
 }
 uninstall_quietly
 
