@@ -249,6 +249,17 @@ quiet_uninstall() {
     fail "the quiet uninstall command left in %TEMP%: $(cd "$temp" && find . | LC_ALL=C sort | diff <(echo "$before_temp") - | grep '^>')"
 }
 
+# A folder with "%" in its name is refused: cmd.exe, which runs the quiet
+# uninstall command, would read a variable in it.
+refuse_percent_folder() {
+  step "$package.exe /S /D=C:\\Apps\\100%"
+  local code=0
+  "$wine" "$build/$package.exe" /S '/D=C:\Apps\100%' || code=$?
+  [ "$code" = 2 ] || fail "the installer into C:\\Apps\\100% ended with $code, not 2"
+  [ ! -e "$(unix_path 'C:\Apps\100%')" ] || fail "the installer made C:\\Apps\\100%"
+}
+refuse_percent_folder
+
 # --- installing again -----------------------------------------------------------
 
 # Over the first installation, without /D=: the installer finds its folder,
