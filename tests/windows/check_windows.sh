@@ -14,7 +14,11 @@
 #     extension rule gives the typed one, and "Нет" to the overwrite question
 #     opens the dialog again; while it runs, the installer and the
 #     uninstaller give up with an exit code that says so and change nothing;
-#     once it has ended, the uninstaller removes it all.
+#     once it has ended, the uninstaller removes it all;
+#   - with a texts file of one's own in %APPDATA%\Zirvelon, both installed
+#     programs, started in the program's folder, read it (before it is
+#     there, zirvelon-cli.exe reads the delivered one), and the uninstaller
+#     leaves it.
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -215,6 +219,19 @@ installed_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}" | o
 [ "$installed_out" = "$(cd "$here/resources" && "$linux_cli" "${petrov[@]}" | od -c)" ] ||
   fail "the installed zirvelon-cli.exe prints another listing"
 
+# A normal user may not write into the program's folder: texts of one's own
+# go to %APPDATA%\Zirvelon, saved as Notepad saves a new file (UTF-8 without
+# a mark). Both programs, started in the program's folder as the shortcut
+# starts them, read that file; the window's report below shows its texts.
+step "texts of one's own in %APPDATA%\\Zirvelon"
+own=$(unix_path "$("$wine" cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')\\$name")
+[ -n "$own" ] && [ ! -e "$own/shifr.dat" ] || fail "no %APPDATA% in the prefix, or $own/shifr.dat is there before the check"
+mkdir -p "$own"
+for n in 1 2 3 4 5 6 7 8 9; do printf 'Свой текст %s\r\n@\r\n' "$n"; done >"$own/shifr.dat"
+own_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}")
+[ "$(grep -c '^ Свой текст [1-9]$' <<<"$own_out")" = 4 ] ||
+  fail "the installed zirvelon-cli.exe does not read $own/shifr.dat: $own_out"
+
 # --- the installed program's window -------------------------------------------
 
 title="Zirvelon. ver 1.00 - Гадание по имени"
@@ -307,6 +324,8 @@ $(saved)"
 for file in UP.HTML dot plain.html report.txt; do
   head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
 done
+iconv -f CP1251 -t UTF-8 "$documents/plain.html" | grep -q 'Свой текст [1-9]' ||
+  fail "the window did not read the texts of one's own in $own"
 [ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\nuninstall.exe\n' "$files" | wc -l)" ] ||
   fail "saving wrote into the program's folder"
 # The same name again: the question, and "Нет" (Escape) opens the dialog
@@ -369,5 +388,8 @@ wait_for 60 test ! -e "$installed" || fail "$installed is still there: $(cd "$in
 [ ! -e "$shortcut" ] || fail "the shortcut $shortcut is still there"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "$uninstall_key is still there"
 [ -d "$program_files" ] || fail "the uninstaller removed $program_files"
+[ -f "$own/shifr.dat" ] || fail "the uninstaller removed the user's own texts in $own"
+rm "$own/shifr.dat"
+rmdir "$own" 2>/dev/null || true
 
 step "all checks passed"
