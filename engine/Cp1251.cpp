@@ -51,6 +51,26 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
 constexpr std::array<bool, 256> kIsLetter = MakeLetterTable();
 constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
+// What a byte above 0x7F says of the UTF-8 sequence it leads: how many
+// continuation bytes follow (0: it leads none) and the bounds of the first
+// of them, which leave out overlong forms, surrogates and code points past
+// U+10FFFF; the others are 0x80 to 0xBF.
+struct Utf8Lead {
+  int continuations = 0;
+  unsigned char low = 0x80, high = 0xBF;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1};
+  if (lead == 0xE0) return {2, 0xA0};
+  if (lead == 0xED) return {2, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {2};
+  if (lead == 0xF0) return {3, 0x90};
+  if (lead == 0xF4) return {3, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3) return {3};
+  return {};
+}
+
 // The Windows-1251 byte of a decoded character; "?" for one that the set
 // lacks or for a malformed sequence.
 char QuestionMarkOr(std::optional<char32_t> ch) {
@@ -76,32 +96,15 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t ch = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 1;
-    ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 2;
-    ch = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 3;
-    ch = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + length > text.size()) return std::nullopt;
-  for (int i = 0; i < length; ++i) {
+  const Utf8Lead sequence = Utf8LeadOf(lead);
+  if (sequence.continuations == 0 || pos + sequence.continuations > text.size()) return std::nullopt;
+  char32_t ch = lead & (0x3F >> sequence.continuations);
+  for (int i = 0; i < sequence.continuations; ++i) {
     const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
+    if (next < (i == 0 ? sequence.low : 0x80) || next > (i == 0 ? sequence.high : 0xBF)) return std::nullopt;
     ch = (ch << 6) | (next & 0x3F);
   }
-  // Overlong forms, surrogates and code points past U+10FFFF are malformed.
-  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (ch < kSmallest[length] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
-    return std::nullopt;
-  }
-  pos += length;
+  pos += sequence.continuations;
   return ch;
 }
 
@@ -160,21 +163,11 @@ void Utf8Check::Feed(std::string_view bytes) {
       continue;
     }
     if (byte < 0x80) continue;
-    // The lead byte gives the length; the bounds of the second byte leave
-    // out overlong forms, surrogates and code points past U+10FFFF.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      need_ = 1;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      need_ = 2;
-      if (byte == 0xE0) low_ = 0xA0;
-      if (byte == 0xED) high_ = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      need_ = 3;
-      if (byte == 0xF0) low_ = 0x90;
-      if (byte == 0xF4) high_ = 0x8F;
-    } else {
-      failed_ = true;
-    }
+    const Utf8Lead sequence = Utf8LeadOf(byte);
+    failed_ = sequence.continuations == 0;
+    need_ = sequence.continuations;
+    low_ = sequence.low;
+    high_ = sequence.high;
   }
 }
 
