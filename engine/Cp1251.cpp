@@ -78,6 +78,17 @@ char QuestionMarkOr(std::optional<char32_t> ch) {
   return byte ? static_cast<char>(*byte) : '?';
 }
 
+// The Windows-1251 bytes of the characters below U+0800, ASCII and Cyrillic
+// among them, for the conversions of long texts.
+const std::array<char, 0x800>& Below0x800() {
+  static const std::array<char, 0x800> table = [] {
+    std::array<char, 0x800> bytes{};
+    for (char32_t ch = 0; ch < bytes.size(); ++ch) bytes[ch] = QuestionMarkOr(ch);
+    return bytes;
+  }();
+  return table;
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
@@ -137,10 +148,29 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 }
 
 void Utf8ToCp1251InPlace(std::string& text, std::size_t from) {
+  // The characters of one or two bytes, ASCII and Cyrillic among them, are
+  // looked up in a table; the rest take the general way.
+  const std::array<char, 0x800>& below0x800 = Below0x800();
+  const std::size_t size = text.size();
   std::size_t out = from;
-  for (std::size_t pos = from; pos < text.size();) {
+  for (std::size_t pos = from; pos < size;) {
     // Each step reads at least one byte and writes one, so out never
     // overtakes pos.
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      text[out++] = static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    const Utf8Lead sequence = Utf8LeadOf(lead);
+    if (sequence.continuations == 1 && pos + 1 < size) {
+      const auto next = static_cast<unsigned char>(text[pos + 1]);
+      if (next >= sequence.low && next <= sequence.high) {
+        text[out++] = below0x800[(lead & 0x1F) << 6 | (next & 0x3F)];
+        pos += 2;
+        continue;
+      }
+    }
     text[out++] = QuestionMarkOr(NextUtf8(text, pos));
   }
   text.resize(out);
@@ -196,6 +226,8 @@ void Utf16ToCp1251::Unit(char16_t unit, std::string& out) {
   }
   if (high) {
     highSurrogate_ = unit;
+  } else if (unit < 0x800) {
+    out += Below0x800()[unit];
   } else {
     out += low ? '?' : QuestionMarkOr(char32_t{unit});
   }
