@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "cli/ExitCode.h"
 #include "cli/Texts.h"
 
 namespace zirvelon::cli {
@@ -36,23 +37,68 @@ struct OptionSet {
                             Texts::tr("Write the HTML report to <file>, the name taken as given, instead of printing "
                                       "the listing."),
                             Texts::tr("file")};
-  QCommandLineOption csv{"csv",
-                         Texts::tr("Read one person per row from a CSV file (\"-\" for standard input) and print one "
-                                   "JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 with a "
-                                   "byte-order mark, separated by commas, semicolons or tabs, with a header row "
-                                   "naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, "
-                                   "отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is "
-                                   "named on standard error and the others are read: the exit code is then 3."),
-                         Texts::tr("file")};
+  QCommandLineOption csv{
+      "csv",
+      Texts::tr("Read one person per row from a CSV file (\"-\" for standard input) and print one "
+                "JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 (unless "
+                "--encoding names another), separated by commas, semicolons or tabs, with a header row "
+                "naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, "
+                "отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is "
+                "named on standard error and the others are read: the exit code is then 3."),
+      Texts::tr("file")};
   QCommandLineOption reportDir{"report-dir",
                                Texts::tr("With --csv: write one report per row into <folder>, named by row number "
                                          "and surname, instead of printing JSON."),
                                Texts::tr("folder")};
 
+  QCommandLineOption encoding{
+      "encoding",
+      Texts::tr("With --csv: read the file in <name>: %1 (as iconv -l names them, letter case aside). Default: "
+                "UTF-8 or UTF-16 by a byte-order mark or the zero bytes of UTF-16, else UTF-8 when the first line "
+                "with letters outside ASCII is UTF-8, else Windows-1251.")
+          .arg(FromUtf8(EncodingNames())),
+      Texts::tr("name")};
+
   QList<QCommandLineOption> Readings() const {
-    return {surname, first, patronymic, nickname, birth, today, texts, json, report, csv, reportDir};
+    return {surname, first, patronymic, nickname, birth, today, texts, json, report, csv, reportDir, encoding};
   }
 };
+
+// Each line of text broken at blanks to lines of at most 79 characters, as
+// the help of the options is, a broken line going on indented by 4.
+QString Wrapped(const QString& text) {
+  constexpr qsizetype kWidth = 79;
+  QString wrapped;
+  for (const QString& line : text.split(u'\n')) {
+    QString rest = line;
+    while (rest.size() > kWidth) {
+      qsizetype cut = rest.lastIndexOf(u' ', kWidth);
+      if (cut <= 4) cut = kWidth;
+      wrapped += rest.left(cut) + u'\n';
+      rest = "    " + rest.mid(cut).trimmed();
+    }
+    wrapped += rest + u'\n';
+  }
+  wrapped.chop(1);
+  return wrapped;
+}
+
+// How to save a list from the spreadsheets that users have, at the end of
+// the help.
+QString SpreadsheetHelp() {
+  return Wrapped(Texts::tr(
+      "Lists from spreadsheets:\n"
+      "  LibreOffice Calc: File > Save As, file type \"Text CSV (.csv)\", \"Edit filter settings\": character set "
+      "\"Unicode (UTF-8)\"; untick \"Save cell content as shown\", or format the date column as DD.MM.YYYY, since "
+      "dates shown as 15.03.80 are saved with two-digit years, which are refused.\n"
+      "  Excel: File > Save As, \"CSV UTF-8 (Comma delimited)\" or \"Unicode Text\" (UTF-16 with tabs); dates are "
+      "saved as shown, so format the date column as DD.MM.YYYY.\n"
+      "  Gnumeric: Data > Export Data > Export as Text File, character encoding UTF-8 (or UTF-16), format "
+      "\"Preserve\", with the date column formatted as DD.MM.YYYY (\"Raw\" saves dates as day numbers).\n"
+      "  A file in another encoding: --encoding names it (KOI8-R, CP866, ...).\n"
+      "  On Windows give the file's name (--csv list.txt) rather than piping it through type, which passes a "
+      "Unicode text on in the console's code page.\n"));
+}
 
 QString OptionName(const QCommandLineOption& option) { return "--" + option.names().constFirst(); }
 
@@ -97,6 +143,18 @@ std::optional<Date> DateOption(const QCommandLineParser& parser, const QCommandL
   return DateArgument(Value(parser, option).toStdString(), [&] { return OptionName(option); });
 }
 
+std::optional<TextEncoding> EncodingOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
+  if (!parser.isSet(option)) return std::nullopt;
+  const QString name = Value(parser, option);
+  const std::optional<TextEncoding> encoding = EncodingNamed(name.trimmed().toStdString());
+  if (!encoding) {
+    throw InputError(Message(
+        OptionName(option),
+        Texts::tr("\"%1\" is none of the encodings that lists are read in: %2").arg(name, FromUtf8(EncodingNames()))));
+  }
+  return encoding;
+}
+
 std::optional<QString> PathOption(const QCommandLineParser& parser, const QCommandLineOption& option) {
   if (!parser.isSet(option)) return std::nullopt;
   return Value(parser, option);
@@ -123,7 +181,7 @@ Options ParseCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments)) Refuse(parser, arguments, readings + QList{set.help, version});
   if (parser.isSet(set.help)) {
     options.request = Options::Request::kHelp;
-    options.text = parser.helpText();
+    options.text = parser.helpText() + '\n' + SpreadsheetHelp() + '\n' + ExitCodesHelp();
     return options;
   }
   if (parser.isSet(version)) {
@@ -142,6 +200,7 @@ Options ParseCommandLine(const QStringList& arguments) {
   options.texts = PathOption(parser, set.texts);
   options.json = parser.isSet(set.json);
   options.today = DateOption(parser, set.today);
+  options.encoding = EncodingOption(parser, set.encoding);
   if (options.csv) {
     for (const QCommandLineOption* single :
          {&set.surname, &set.first, &set.patronymic, &set.nickname, &set.birth, &set.report}) {
@@ -151,7 +210,9 @@ Options ParseCommandLine(const QStringList& arguments) {
     }
     return options;
   }
-  if (options.reportDir) throw InputError(Message(OptionName(set.reportDir), Texts::tr("needs --csv")));
+  for (const QCommandLineOption* listOnly : {&set.reportDir, &set.encoding}) {
+    if (parser.isSet(*listOnly)) throw InputError(Message(OptionName(*listOnly), Texts::tr("needs --csv")));
+  }
   options.person = {Name(parser, set.surname), Name(parser, set.first), Name(parser, set.patronymic),
                     Name(parser, set.nickname), DateOption(parser, set.birth)};
   return options;

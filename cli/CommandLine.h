@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/Input.h"
+#include "cli/TextDecoder.h"
 
 namespace zirvelon::cli {
 
@@ -14,13 +15,14 @@ struct Options {
   Request request = Request::kReading;
   QString text;  // the text to print for --help and --version
 
-  PersonInput person;                // one person, from --surname ... --birth
-  std::optional<Date> today;         // --today; without it the clock gives today
-  std::optional<QString> texts;      // --texts; without it shifr.dat where the program finds it
-  bool json = false;                 // --json
-  std::optional<QString> report;     // --report
-  std::optional<QString> csv;        // --csv, "-" for standard input; without it one person
-  std::optional<QString> reportDir;  // --report-dir
+  PersonInput person;                    // one person, from --surname ... --birth
+  std::optional<Date> today;             // --today; without it the clock gives today
+  std::optional<QString> texts;          // --texts; without it shifr.dat where the program finds it
+  bool json = false;                     // --json
+  std::optional<QString> report;         // --report
+  std::optional<QString> csv;            // --csv, "-" for standard input; without it one person
+  std::optional<QString> reportDir;      // --report-dir
+  std::optional<TextEncoding> encoding;  // --encoding; without it the list's encoding is found
 };
 
 // Parses the arguments, the program's name first. A bad argument, or none at

@@ -12,17 +12,6 @@ constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
-QString EncodingName(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::kCp1251: return "Windows-1251";
-    case TextEncoding::kUtf16Le: return "UTF-16LE";
-    case TextEncoding::kUtf16Be: return "UTF-16BE";
-    case TextEncoding::kAscii:
-    case TextEncoding::kUtf8: break;
-  }
-  return "UTF-8";
-}
-
 // The separator by the first record of text, whose line ends are all there
 // or which is cut at the end of text.
 char SeparatorOf(std::string_view text) {
@@ -70,7 +59,8 @@ ByteSource StringSource(std::string bytes, std::size_t pieceSize) {
   };
 }
 
-CsvReader::CsvReader(ByteSource source) : source_(std::move(source)), buffer_(1 << 16) {
+CsvReader::CsvReader(ByteSource source, std::optional<TextEncoding> encoding)
+    : source_(std::move(source)), decoder_(encoding), buffer_(1 << 16) {
   // A file whose first piece holds a NUL is no text, whatever its first
   // lines look like.
   while (text_.size() < (1 << 16) && Fill()) {
@@ -103,10 +93,10 @@ int CsvReader::More() {
 }
 
 void CsvReader::Refuse() {
-  const QString reason =
-      decoder_.FaultFound() == TextDecoder::Fault::kNotText
-          ? NotTextReason()
-          : Texts::tr("not in %1, the encoding that the file begins in").arg(EncodingName(decoder_.Encoding()));
+  const QString reason = decoder_.FaultFound() == TextDecoder::Fault::kNotText
+                             ? NotTextReason()
+                             : Texts::tr("not in %1, the encoding that the file begins in")
+                                   .arg(FromUtf8(EncodingName(decoder_.Encoding())));
   throw InputError(Message(RowName(row_), reason));
 }
 

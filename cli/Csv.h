@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,10 @@ constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 class CsvReader {
  public:
-  // Reads the first record far enough to know the separator. A file that is
-  // no text (a NUL in its first piece) raises an InputError at once.
-  explicit CsvReader(ByteSource source);
+  // Reads the first record far enough to know the separator, the file in
+  // the encoding given, else in the one that TextDecoder finds. A file that
+  // is no text (a NUL in its first piece) raises an InputError at once.
+  explicit CsvReader(ByteSource source, std::optional<TextEncoding> encoding = std::nullopt);
 
   // The next record; false at the end of the file. A line break at the very
   // end begins no further record. A record with a problem ends at the end of

@@ -39,6 +39,15 @@ bool DottedForm(std::string_view text) {
          Digits(text.substr(3, 2)) && Digits(text.substr(6, 4));
 }
 
+// A date as a spreadsheet shows it with a two-digit year, 15.03.80 or
+// 1.3.80, as Russian settings show dates by default.
+bool TwoDigitYearForm(std::string_view text) {
+  const std::size_t first = text.find('.'), second = text.rfind('.');
+  if (first == std::string_view::npos || first == second || text.size() - second != 3) return false;
+  const std::string_view day = text.substr(0, first), month = text.substr(first + 1, second - first - 1);
+  return day.size() <= 2 && month.size() <= 2 && Digits(day) && Digits(month) && Digits(text.substr(second + 1));
+}
+
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -69,6 +78,12 @@ Date DateArgument(std::string_view utf8, const Where& where) {
           where(), Texts::tr("\"%1\" is before the year 100, the first one a reading takes").arg(FromUtf8(text))));
     }
     throw InputError(Message(where(), Texts::tr("\"%1\" is a day that does not exist").arg(FromUtf8(text))));
+  }
+  if (TwoDigitYearForm(text)) {
+    throw InputError(Message(where(), Texts::tr("\"%1\" has a year of two digits, which could be of any century: "
+                                                "write it with four (in a spreadsheet, format the column as "
+                                                "DD.MM.YYYY before saving the list)")
+                                          .arg(FromUtf8(text))));
   }
   throw InputError(
       Message(where(), Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY").arg(FromUtf8(text))));

@@ -37,7 +37,8 @@ std::optional<Date> ParseDottedDate(std::string_view text);
 
 // A date as YYYY-MM-DD or DD.MM.YYYY, blanks around it aside, or an
 // InputError that names where the text came from and says whether the text
-// is no date of these forms or a day that does not exist (31.02.1990).
+// is no date of these forms, a date with a two-digit year as spreadsheets
+// show them (15.03.80), or a day that does not exist (31.02.1990).
 // where is asked for only when the text is refused.
 using Where = std::function<QString()>;
 Date DateArgument(std::string_view utf8, const Where& where);

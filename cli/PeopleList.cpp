@@ -53,7 +53,8 @@ bool AllEmpty(const CsvRecord& record) {
 
 }  // namespace
 
-PeopleListReader::PeopleListReader(ByteSource source) : csv_(std::move(source)), headerNames_(kColumnCount) {
+PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding)
+    : csv_(std::move(source), encoding), headerNames_(kColumnCount) {
   do {
     if (!csv_.Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
   } while (record_.problem.isEmpty() && AllEmpty(record_));  // empty lines before the header
@@ -71,8 +72,15 @@ PeopleListReader::PeopleListReader(ByteSource source) : csv_(std::move(source)),
     fieldColumns_.push_back(column);
   }
   if (ignoredColumns_.size() == fieldColumns_.size()) {
-    throw InputError(Message(header, Texts::tr("the header names none of the columns surname, first, patronymic, "
-                                               "nickname, birth (фамилия, имя, отчество, ник, дата рождения)")));
+    QString reason = Texts::tr(
+        "the header names none of the columns surname, first, patronymic, nickname, birth (фамилия, имя, отчество, "
+        "ник, дата рождения)");
+    const TextEncoding read = csv_.Encoding();
+    if (read != TextEncoding::kAscii && read != TextEncoding::kUtf8) {
+      reason += Texts::tr(" in %1, the encoding that the file was read in; --encoding names its own (%2)")
+                    .arg(FromUtf8(EncodingName(read)), FromUtf8(EncodingNames()));
+    }
+    throw InputError(Message(header, reason));
   }
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct ListEntry {
 
 class PeopleListReader {
  public:
-  // Reads the header. A file that is no text, has no header row, or whose
-  // header names a column twice or none of the five raises an InputError.
-  explicit PeopleListReader(ByteSource source);
+  // Reads the header, the file in the encoding given, else in the one that
+  // TextDecoder finds. A file that is no text, has no header row, or whose
+  // header names a column twice or none of the five raises an InputError;
+  // for a file not read as UTF-8 the last says which encoding it was read
+  // in, since a header in another one reads as other letters.
+  explicit PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding = std::nullopt);
 
   // The next row that holds anything; false at the end of the list. A row
   // whose cells are all empty is passed over. A row with more or fewer

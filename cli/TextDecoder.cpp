@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/Cp1251.h"
 
@@ -14,6 +15,12 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE"
 // How far the first line with a byte above 0x7F is looked at when it runs
 // on and on: the encoding is decided on this much of it.
 constexpr std::size_t kDecideWithin = 1 << 20;
+
+// How much of the start of a file without a byte-order mark is looked at
+// for the zero bytes of UTF-16.
+constexpr std::size_t kZerosWithin = 1 << 16;
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
 
 constexpr std::size_t kCut = std::numeric_limits<std::size_t>::max();
 
@@ -67,16 +74,140 @@ void AppendUtf8(char32_t ch, std::string& utf8) {
   }
 }
 
-// The UTF-8 of each Windows-1251 byte from 0x80 on.
-const std::array<std::string, 128>& Cp1251High() {
-  static const std::array<std::string, 128> table = [] {
-    std::array<std::string, 128> utf8;
-    for (std::size_t byte = 0; byte < utf8.size(); ++byte) {
-      AppendUtf8(Cp1251ToUnicode(static_cast<unsigned char>(0x80 + byte)), utf8[byte]);
+// The code points of the bytes 0x80-0xFF of the single-byte encodings
+// other than Windows-1251, whose table the engine holds.
+using UpperHalf = std::array<char16_t, 128>;
+
+constexpr UpperHalf kKoi8R = {
+    0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524,  // 0x80
+    0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590,  // 0x88
+    0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,  // 0x90
+    0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7,  // 0x98
+    0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556,  // 0xA0
+    0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,  // 0xA8
+    0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565,  // 0xB0
+    0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9,  // 0xB8
+    0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,  // 0xC0
+    0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E,  // 0xC8
+    0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432,  // 0xD0
+    0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A,  // 0xD8
+    0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413,  // 0xE0
+    0x0425, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E,  // 0xE8
+    0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,  // 0xF0
+    0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,  // 0xF8
+};
+
+constexpr UpperHalf kCp866 = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 0x80
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // 0x88
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // 0x90
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // 0x98
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // 0xA0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // 0xA8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // 0xB0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // 0xB8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // 0xC0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // 0xC8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // 0xD0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // 0xD8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xE0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xE8
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,  // 0xF0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // 0xF8
+};
+
+constexpr UpperHalf kIso8859_5 = {
+    0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087,  // 0x80
+    0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D, 0x008E, 0x008F,  // 0x88
+    0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095, 0x0096, 0x0097,  // 0x90
+    0x0098, 0x0099, 0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F,  // 0x98
+    0x00A0, 0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406, 0x0407,  // 0xA0
+    0x0408, 0x0409, 0x040A, 0x040B, 0x040C, 0x00AD, 0x040E, 0x040F,  // 0xA8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 0xB0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // 0xB8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // 0xC0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // 0xC8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // 0xD0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // 0xD8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xE0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xE8
+    0x2116, 0x0451, 0x0452, 0x0453, 0x0454, 0x0455, 0x0456, 0x0457,  // 0xF0
+    0x0458, 0x0459, 0x045A, 0x045B, 0x045C, 0x00A7, 0x045E, 0x045F,  // 0xF8
+};
+
+using HighBytes = std::array<std::string, 128>;
+
+HighBytes Utf8Of(char32_t (*codePoint)(unsigned char byte)) {
+  HighBytes utf8;
+  for (std::size_t byte = 0; byte < utf8.size(); ++byte)
+    AppendUtf8(codePoint(static_cast<unsigned char>(0x80 + byte)), utf8[byte]);
+  return utf8;
+}
+
+// The UTF-8 of each byte from 0x80 on in a single-byte encoding. Windows-1251
+// decodes 0x98, the one byte that it leaves unassigned, as U+0098, as the
+// engine and Windows itself do, so that a list holds the names that the
+// window and the command line take.
+const HighBytes& HighBytesOf(TextEncoding encoding) {
+  static const HighBytes cp1251 = Utf8Of([](unsigned char byte) { return Cp1251ToUnicode(byte); });
+  static const HighBytes koi8r = Utf8Of([](unsigned char byte) -> char32_t { return kKoi8R[byte - 0x80]; });
+  static const HighBytes cp866 = Utf8Of([](unsigned char byte) -> char32_t { return kCp866[byte - 0x80]; });
+  static const HighBytes iso8859_5 = Utf8Of([](unsigned char byte) -> char32_t { return kIso8859_5[byte - 0x80]; });
+  switch (encoding) {
+    case TextEncoding::kKoi8R: return koi8r;
+    case TextEncoding::kCp866: return cp866;
+    case TextEncoding::kIso8859_5: return iso8859_5;
+    default: return cp1251;
+  }
+}
+
+// Each encoding with the names that it goes by, its own first, compared in
+// capital letters.
+struct KnownEncoding {
+  TextEncoding encoding;
+  std::string_view name;
+  std::array<std::string_view, 7> aliases;
+};
+
+constexpr std::array<KnownEncoding, 7> kKnownEncodings = {{
+    {TextEncoding::kUtf8, "UTF-8", {"UTF8", "ISO-10646/UTF-8", "ISO-10646/UTF8"}},
+    {TextEncoding::kCp1251, "Windows-1251", {"CP1251", "MS-CYRL"}},
+    {TextEncoding::kUtf16Le, "UTF-16LE", {"UTF16LE"}},
+    {TextEncoding::kUtf16Be, "UTF-16BE", {"UTF16BE"}},
+    {TextEncoding::kKoi8R, "KOI8-R", {"KOI8R", "CSKOI8R"}},
+    {TextEncoding::kCp866, "CP866", {"866", "IBM866", "CSIBM866"}},
+    {TextEncoding::kIso8859_5,
+     "ISO-8859-5",
+     {"ISO8859-5", "ISO88595", "ISO_8859-5", "ISO_8859-5:1988", "ISO-IR-144", "CYRILLIC", "CSISOLATINCYRILLIC"}},
+}};
+
+std::string Capitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& ch : capitals) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return capitals;
+}
+
+// UTF-16 without a byte-order mark: the zero bytes of the piece, the high
+// bytes of ASCII characters, all at odd offsets (little endian) or all at
+// even ones (big endian), and a line end among its characters. Nothing when
+// it has no zeros, zeros at both, or no line end: a text with a stray NUL
+// is no UTF-16.
+std::optional<TextEncoding> Utf16ByItsZeros(std::string_view bytes) {
+  bool even = false, odd = false;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    if (bytes[index] == 0) (index % 2 == 0 ? even : odd) = true;
+  }
+  if (even == odd) return std::nullopt;
+  const std::size_t low = odd ? 0 : 1;  // where the low byte of each unit stands
+  for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
+    const char ch = bytes[index + low];
+    if ((ch == '\n' || ch == '\r') && bytes[index + 1 - low] == 0) {
+      return odd ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
     }
-    return utf8;
-  }();
-  return table;
+  }
+  return std::nullopt;
 }
 
 // Whether bytes are well-formed UTF-8; a character cut at their end counts
@@ -93,6 +224,39 @@ bool IsUtf8(std::string_view bytes, bool more) {
 
 }  // namespace
 
+std::string_view EncodingName(TextEncoding encoding) {
+  for (const KnownEncoding& known : kKnownEncodings) {
+    if (known.encoding == encoding) return known.name;
+  }
+  return "UTF-8";  // kAscii, which UTF-8 reads alike
+}
+
+std::optional<TextEncoding> EncodingNamed(std::string_view name) {
+  const std::string key = Capitals(name);
+  for (const KnownEncoding& known : kKnownEncodings) {
+    if (key == Capitals(known.name)) return known.encoding;
+    for (std::string_view alias : known.aliases) {
+      if (!alias.empty() && key == alias) return known.encoding;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string EncodingNames() {
+  std::string names;
+  for (const KnownEncoding& known : kKnownEncodings) {
+    if (!names.empty()) names += ", ";
+    names += known.name;
+  }
+  return names;
+}
+
+TextDecoder::TextDecoder(std::optional<TextEncoding> given) {
+  if (!given) return;
+  encoding_ = *given;
+  started_ = true;
+}
+
 void TextDecoder::Decode(std::string_view bytes, bool last, std::string& utf8) {
   if (fault_ != Fault::kNone) return;
   std::string_view data = bytes;
@@ -102,35 +266,47 @@ void TextDecoder::Decode(std::string_view bytes, bool last, std::string& utf8) {
   }
   std::size_t used = 0;
   if (!started_) {
-    for (std::string_view mark : {kUtf8Mark, kUtf16LeMark, kUtf16BeMark}) {
-      if (!last && data.size() < mark.size() && mark.starts_with(data)) {
-        pending_ = std::string(data);  // the mark may go on in the next piece
-        return;
-      }
-    }
-    started_ = true;
-    if (data.starts_with(kUtf8Mark)) {
-      encoding_ = TextEncoding::kUtf8;
-      used = kUtf8Mark.size();
-    } else if (data.starts_with(kUtf16LeMark)) {
-      encoding_ = TextEncoding::kUtf16Le;
-      used = kUtf16LeMark.size();
-    } else if (data.starts_with(kUtf16BeMark)) {
-      encoding_ = TextEncoding::kUtf16Be;
-      used = kUtf16BeMark.size();
+    used = Start(data, last);
+    if (used == std::string_view::npos) {
+      if (pending_.empty()) pending_ = std::string(data);  // to decide with the next piece
+      return;
     }
   }
   const std::string_view rest = data.substr(used);
   switch (encoding_) {
     case TextEncoding::kAscii: used += DecodeAscii(rest, last, utf8); break;
     case TextEncoding::kUtf8: used += DecodeUtf8(rest, last, utf8); break;
-    case TextEncoding::kCp1251: used += DecodeCp1251(rest, utf8); break;
+    case TextEncoding::kCp1251:
+    case TextEncoding::kKoi8R:
+    case TextEncoding::kCp866:
+    case TextEncoding::kIso8859_5: used += DecodeSingleByte(rest, utf8); break;
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: used += DecodeUtf16(rest, last, utf8); break;
   }
   if (fault_ == Fault::kNone && last && used < data.size()) fault_ = Fault::kMalformed;  // a cut character at the end
   std::string tail(fault_ == Fault::kNone ? data.substr(used) : std::string_view());
   pending_.swap(tail);
+}
+
+std::size_t TextDecoder::Start(std::string_view data, bool last) {
+  for (std::string_view mark : {kUtf8Mark, kUtf16LeMark, kUtf16BeMark}) {
+    if (!last && data.size() < mark.size() && mark.starts_with(data)) return std::string_view::npos;
+  }
+  const struct {
+    std::string_view mark;
+    TextEncoding encoding;
+  } marks[] = {
+      {kUtf8Mark, TextEncoding::kUtf8}, {kUtf16LeMark, TextEncoding::kUtf16Le}, {kUtf16BeMark, TextEncoding::kUtf16Be}};
+  for (const auto& [mark, encoding] : marks) {
+    if (!data.starts_with(mark)) continue;
+    started_ = true;
+    encoding_ = encoding;
+    return mark.size();
+  }
+  if (!last && data.size() < kZerosWithin) return std::string_view::npos;
+  started_ = true;
+  encoding_ = Utf16ByItsZeros(data.substr(0, kZerosWithin)).value_or(TextEncoding::kAscii);
+  return 0;
 }
 
 std::size_t TextDecoder::DecodeAscii(std::string_view bytes, bool last, std::string& utf8) {
@@ -152,7 +328,7 @@ std::size_t TextDecoder::DecodeAscii(std::string_view bytes, bool last, std::str
     encoding_ = IsUtf8(bytes.substr(index, lineEnd - index), more) ? TextEncoding::kUtf8 : TextEncoding::kCp1251;
     utf8.append(bytes.substr(0, index));
     const std::string_view rest = bytes.substr(index);
-    return index + (encoding_ == TextEncoding::kUtf8 ? DecodeUtf8(rest, last, utf8) : DecodeCp1251(rest, utf8));
+    return index + (encoding_ == TextEncoding::kUtf8 ? DecodeUtf8(rest, last, utf8) : DecodeSingleByte(rest, utf8));
   }
   utf8.append(bytes);
   return bytes.size();
@@ -160,6 +336,7 @@ std::size_t TextDecoder::DecodeAscii(std::string_view bytes, bool last, std::str
 
 std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::string& utf8) {
   std::size_t index = 0;
+  std::size_t run = 0;  // where the well-formed bytes not yet appended begin
   while (index < bytes.size()) {
     const unsigned char byte = Byte(bytes, index);
     if (byte == 0) {
@@ -176,22 +353,26 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::stri
       break;
     }
     if (length == kCut) break;  // finished by the next piece
+    if (bytes.substr(index, length) == kUtf8Mark) {
+      utf8.append(bytes.substr(run, index - run));  // well-formed: copied as it is
+      run = index + length;
+    }
     index += length;
   }
-  utf8.append(bytes.substr(0, index));  // well-formed: copied as it is
+  utf8.append(bytes.substr(run, index - run));
   return index;
 }
 
-std::size_t TextDecoder::DecodeCp1251(std::string_view bytes, std::string& utf8) {
-  const std::array<std::string, 128>& high = Cp1251High();
+std::size_t TextDecoder::DecodeSingleByte(std::string_view bytes, std::string& utf8) {
+  const HighBytes& high = HighBytesOf(encoding_);
   std::size_t run = 0;  // where the run of ASCII bytes not yet appended begins
   for (std::size_t index = 0; index < bytes.size(); ++index) {
     const unsigned char byte = Byte(bytes, index);
     if (byte != 0 && byte < 0x80) continue;
     utf8.append(bytes.substr(run, index - run));
     run = index + 1;
-    if (byte == 0 || byte == 0x98) {  // 0x98 is the one byte that Windows-1251 leaves unassigned
-      fault_ = byte == 0 ? Fault::kNotText : Fault::kMalformed;
+    if (byte == 0) {
+      fault_ = Fault::kNotText;
       return index;
     }
     utf8 += high[byte - 0x80];
@@ -230,7 +411,7 @@ std::size_t TextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::str
       fault_ = Fault::kMalformed;
       break;
     }
-    AppendUtf8(ch, utf8);
+    if (ch != kByteOrderMark) AppendUtf8(ch, utf8);
     index += length;
   }
   return index;

@@ -3,7 +3,7 @@
 #   bin/zirvelon, bin/zirvelon-cli            the program and the command-line program
 #   share/zirvelon/shifr.dat                  the interpretation texts
 #   share/applications/zirvelon.desktop       menu entry
-#   share/icons/hicolor/<size>/apps/zirvelon  the icon, 16 to 256 pixels and scalable
+#   share/icons/hicolor/<size>/apps/zirvelon  the icon, 16 to 512 pixels and scalable
 #   share/metainfo/org.example.zirvelon.metainfo.xml   AppStream description
 #   share/man/man1/zirvelon{,-cli}.1.gz       manual pages
 #   share/doc/zirvelon/                       copyright and changelog
@@ -22,7 +22,9 @@ install(TARGETS zirvelon zirvelon-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 # in the user's home folder, where the save dialog then opens.
 install(FILES ${ZIRVELON_RESOURCES}/shifr.dat DESTINATION ${ZIRVELON_DATA_DESTINATION})
 
-foreach(size IN ITEMS 16 32 48 64 128 256)
+# Every size of the hicolor theme's apps folders that the icon is drawn at
+# (20 and 40, drawn for Windows, have no folder there).
+foreach(size IN ITEMS 16 22 24 32 48 64 128 192 256 512)
   install(FILES ${ZIRVELON_RESOURCES}/icons/zirvelon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME zirvelon.png)

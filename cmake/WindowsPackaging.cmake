@@ -130,22 +130,27 @@ set(zip ${CMAKE_BINARY_DIR}/${ZIRVELON_PACKAGE_NAME}.zip)
 # in Windows' global namespace; the installer and the uninstaller touch no
 # file while it exists.
 set(ZIRVELON_RUNNING_MUTEX "${PROJECT_NAME}.Running")
-target_compile_definitions(zirvelon_qtcore PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
+target_compile_definitions(zirvelon_qt PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
+if(TARGET running_mark_tests)
+  target_compile_definitions(running_mark_tests PRIVATE ZIRVELON_RUNNING_MUTEX=L"${ZIRVELON_RUNNING_MUTEX}")
+endif()
 
 # The installer stores, and the uninstaller removes, exactly the files of the
 # program folder that the install rules above make, listed in a fixed order
-# (cmake/NsisFileList.cmake). The zip holds the same folder, with fixed
+# (cmake/NsisFileList.cmake); shifr.dat, which the user may change, the
+# installer's script handles on its own. The zip holds the same folder, with fixed
 # times and modes (cmake/ReproducibleZip.py). The programs carry the time
 # SOURCE_DATE_EPOCH (cmake/Reproducible.cmake); makensis adds no time.
 set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
+set(ZIRVELON_NSIS_TEXTS ${package_folder}/shifr.dat)
 configure_file(${ZIRVELON_RESOURCES}/windows/zirvelon.nsi.in ${CMAKE_BINARY_DIR}/package/zirvelon.nsi @ONLY)
 
 add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${package_folder} --strip
-  COMMAND ${CMAKE_COMMAND} -D FOLDER=${package_folder} -D OUTPUT=${ZIRVELON_NSIS_FILE_LIST}
+  COMMAND ${CMAKE_COMMAND} -D FOLDER=${package_folder} -D OUTPUT=${ZIRVELON_NSIS_FILE_LIST} -D KEPT=shifr.dat
           -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileList.cmake
   COMMAND ${ZIRVELON_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/package/zirvelon.nsi
   COMMAND ${ZIRVELON_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/ReproducibleZip.py ${zip} ${package_folder}

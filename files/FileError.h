@@ -26,18 +26,29 @@ class FileError : public std::runtime_error {
   // "I/O error N" for a number without a message of its own.
   explicit FileError(int code);
 
-  // A system error number without a message of its own: "I/O error N", even
-  // where the number equals one of the numbers above.
-  static FileError Unmapped(int systemCode);
+  // The file error that the system's error becomes: one of the numbers
+  // above (code), or with code 0 the system's own number shown as "I/O
+  // error N", even where that number equals one of the numbers above
+  // (EIO's 5 is not "File access denied").
+  FileError(std::error_code systemError, int code);
 
+  // The number shown: one of the numbers above, or the system's own.
   int Code() const { return code_; }
+
+  // Whether Code() is one of the numbers above, with a message of its own;
+  // not for a system's number shown as "I/O error N".
+  bool IsOwnReason() const { return ownReason_; }
+
+  // The system's error that the file error stands for; empty for an error
+  // of the program's own.
+  std::error_code SystemError() const { return systemError_; }
 
   static std::string MessageFor(int code);
 
  private:
-  FileError(int code, const std::string& message);
-
   int code_;
+  bool ownReason_;
+  std::error_code systemError_;
 };
 
 // The file error for a failed operation on path, by the system's error: an

@@ -1,8 +1,14 @@
-// What the operating systems do differently with files, kept in one place:
-// opening a file for reading by its native name, an open file with the few
-// operations that the safe writer needs, the file that a name reaches, a
-// temporary file that no failed or interrupted save leaves behind, and
-// putting a finished file in the place of another.
+// What the operating systems do differently with files, behind one
+// interface: opening a file for reading by its native name, an open file
+// with the few operations that the safe writer needs, the file that a name
+// reaches, a temporary file that no failed or interrupted save leaves
+// behind, and putting a finished file in the place of another.
+//
+// Each system has a file of its own: NativeFileUnix.cpp (Linux and the
+// browser, with what only Linux has in NativeFileLinux.cpp and the
+// browser's lack of it in NativeFileWeb.cpp) and NativeFileWindows.cpp.
+// They reach the system only through a table of its calls (UnixCalls.h,
+// WindowsCalls.h), which tests replace to make any call fail.
 //
 // Errors come back as std::error_code: errno's numbers (generic category)
 // on POSIX systems, the system's error codes (GetLastError, system
@@ -31,6 +37,12 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // a new file may not get), so that writing into the file itself may work.
 bool IsRefusal(std::error_code error);
 
+// The system's name for an open file: a file descriptor on POSIX systems, a
+// HANDLE on Windows, held as a number; -1 (INVALID_HANDLE_VALUE on Windows)
+// is no file.
+using NativeHandle = std::intptr_t;
+constexpr NativeHandle kNoFile = -1;
+
 // An open file, closed with the object.
 class NativeFile {
  public:
@@ -55,11 +67,7 @@ class NativeFile {
  private:
   friend std::error_code OpenForRewrite(const std::filesystem::path& file, NativeFile& opened);
   friend class TemporaryFile;
-#ifdef _WIN32
-  void* handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));  // INVALID_HANDLE_VALUE
-#else
-  int descriptor_ = -1;
-#endif
+  NativeHandle handle_ = kNoFile;
 };
 
 // The file that a name reaches. The system follows symbolic links, under
@@ -73,15 +81,17 @@ struct SaveTarget {
 };
 std::error_code FindSaveTarget(const std::filesystem::path& name, SaveTarget& target);
 
-// Whether this process may write the existing file: its effective user and
+// Whether this process may write the existing file: a regular file (no
+// folder or device) with some write permission (on Windows without the
+// read-only attribute), writable by the process's effective user and
 // groups, and on Windows no other program holding the file open without
-// sharing it for writing.
+// sharing it for writing. A refusal is the system's "access denied".
 std::error_code CheckMayWrite(const std::filesystem::path& file);
 
 // Whether a new file taking the place of this one would lose what the file
 // is: other hard links to it, or an owner that this process cannot give a
-// new file.
-bool KeepsOnlyInPlace(const std::filesystem::path& file);
+// new file. A file that cannot be asked is an error, never a guess.
+std::error_code KeepsOnlyInPlace(const std::filesystem::path& file, bool& onlyInPlace);
 
 // The existing file, opened to be read and written in place; other programs
 // may read it meanwhile, on Windows not write it.
@@ -128,5 +138,30 @@ std::error_code SyncFolder(const std::filesystem::path& folder);
 
 // Whether this process may create files in the folder.
 bool MayCreateFilesIn(const std::filesystem::path& folder);
+
+// While it lives, a file size limit (RLIMIT_FSIZE, ulimit -f) makes a write
+// fail with EFBIG, a file error like a full disk, instead of ending the
+// process with SIGXFSZ. Windows has no such limit.
+class SizeLimitAsError {
+ public:
+  SizeLimitAsError();
+  ~SizeLimitAsError();
+  SizeLimitAsError(const SizeLimitAsError&) = delete;
+  SizeLimitAsError& operator=(const SizeLimitAsError&) = delete;
+};
+
+// While it lives, SIGINT, SIGTERM and SIGHUP wait: one that comes meanwhile
+// is delivered when the object ends, so that a file written in place then
+// holds whole bytes, the earlier ones or the new ones. On Windows the
+// closing of the console and the user's logging off wait the same way (as
+// long as the system lets them). A process that ignores a signal goes on
+// ignoring it.
+class HeldEndingSignals {
+ public:
+  HeldEndingSignals();
+  ~HeldEndingSignals();
+  HeldEndingSignals(const HeldEndingSignals&) = delete;
+  HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
+};
 
 }  // namespace zirvelon

@@ -13,8 +13,6 @@ namespace zirvelon {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-
 std::function<void(const fs::path&)>& FlushObserver() {
   static std::function<void(const fs::path&)> observer;
   return observer;
@@ -29,10 +27,6 @@ void Flushed(const fs::path& path) {
   if (FlushObserver()) FlushObserver()(path);
 }
 
-FileError Denied(const fs::path& path) {
-  return MakeFileError(std::make_error_code(std::errc::permission_denied), path);
-}
-
 // Hidden names of their own beside the file.
 std::function<std::string()> TemporaryNames() {
   if (TestNames()) return TestNames();
@@ -42,8 +36,10 @@ std::function<std::string()> TemporaryNames() {
   };
 }
 
-// The bytes written into the existing file itself.
+// The bytes written into the existing file itself. A signal that would end
+// the process waits until the file holds whole bytes again.
 void WriteInPlace(const fs::path& file, std::string_view bytes) {
+  const HeldEndingSignals held;
   NativeFile opened;
   std::string earlier;
   if (auto error = OpenForRewrite(file, opened)) throw MakeFileError(error, file);
@@ -66,18 +62,13 @@ void WriteInPlace(const fs::path& file, std::string_view bytes) {
 
 void Save(const fs::path& file, bool exists, std::string_view bytes) {
   if (exists) {
-    // A folder or a device of that name is never replaced, a file without
-    // any write permission is left alone even where the system would let
-    // this process replace it, and neither is a file that this process may
-    // not write: a folder that it may write in would otherwise let it
-    // replace the file of another owner with one of its own.
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (error) throw MakeFileError(error, file);
-    if (!fs::is_regular_file(status)) throw Denied(file);
-    if ((status.permissions() & kAnyWrite) == fs::perms::none) throw Denied(file);
+    // Nothing that this process may not write is replaced: a folder that it
+    // may write in would otherwise let it replace the file of another owner
+    // with one of its own.
     if (auto refused = CheckMayWrite(file)) throw MakeFileError(refused, file);
-    if (KeepsOnlyInPlace(file)) return WriteInPlace(file, bytes);
+    bool onlyInPlace = false;
+    if (auto error = KeepsOnlyInPlace(file, onlyInPlace)) throw MakeFileError(error, file);
+    if (onlyInPlace) return WriteInPlace(file, bytes);
   }
 
   const std::function<std::string()> names = TemporaryNames();
@@ -105,6 +96,7 @@ void Save(const fs::path& file, bool exists, std::string_view bytes) {
 }  // namespace
 
 void WriteFileSafely(const fs::path& target, std::string_view bytes) {
+  const SizeLimitAsError sizeLimit;
   SaveTarget found;
   if (auto error = FindSaveTarget(target, found)) throw MakeFileError(error, target);
   try {

@@ -7,6 +7,7 @@ namespace zirvelon {
 namespace {
 
 const std::string kHeadingMark = Utf8ToCp1251("Число ваш");
+constexpr std::string_view kFirstLine = "<html> <head><meta charset=\"windows-1251\"> </head><body>";
 
 // Adds one report line: its pieces and CR LF.
 void AddLine(std::string& out, std::initializer_list<std::string_view> pieces) {
@@ -53,7 +54,11 @@ std::string BuildReport(const ReportContent& c) {
   static const std::string timeLabel = Utf8ToCp1251(" года<br>Время: ");
 
   std::string out;
-  AddLine(out, {"<html> <head> </head><body>"});
+  // The bytes are Windows-1251, and the first line says so: without it
+  // LibreOffice, w3m and lynx show no Cyrillic at all, and a browser guesses
+  // by its own locale. The declaration is pure ASCII and stands in the first
+  // kilobyte, where browsers look for it.
+  AddLine(out, {kFirstLine});
   AddLine(out, {"<p><b>", EscapeHtml(c.firstName)});
   AddLine(out, {" ", EscapeHtml(c.secondName), " "});
   AddLine(out, {" ", EscapeHtml(c.famelie), " "});

@@ -33,7 +33,8 @@ std::string ReportYearText(Date today);
 // as well, so that a text never breaks the report's lines.
 std::string EscapeHtml(std::string_view text);
 
-// The report file's bytes: Windows-1251 lines, each ending in CR LF. Every
+// The report file's bytes: Windows-1251 lines, each ending in CR LF, the
+// first one declaring that encoding in its head element. Every
 // inserted text is escaped; a display line that holds "Число ваш" starts a
 // paragraph.
 std::string BuildReport(const ReportContent& content);

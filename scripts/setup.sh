@@ -13,8 +13,9 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  xdotool xclip
   dbus at-spi2-core python3-pyatspi
-  chromium
+  chromium w3m lynx libreoffice-writer-nogui
   # benchmarks (bench/)
   libbenchmark-dev hyperfine time
   # the Debian package and its checks

@@ -35,7 +35,7 @@ packages=(
   # the Linux zirvelon-cli, the reference for the Windows one's bytes
   g++
   # the tests under Wine, on a headless X display with a window manager
-  wine wine64 xvfb xauth x11-utils xdotool openbox imagemagick fonts-liberation locales
+  wine wine64 xvfb xauth x11-utils xdotool xclip openbox imagemagick fonts-liberation locales
   # the console check of zirvelon-cli.exe, in a terminal
   tmux
   # the checks of the programs' resources and of the zip

@@ -117,7 +117,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   SetFonts();
 
-  DateTimePicker1->setDisplayFormat(Regional.ShortDateFormat());
+  DateTimePicker1->SetShortDateFormat(Regional.ShortDateFormat());
   // The selection stays visible when the result box loses the focus.
   QPalette memoPalette = Memo1->palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
@@ -233,7 +233,7 @@ void TForm1::Button2Click() {
 // as on leaving the picker; a text that gives no date goes back to the last
 // full date. The picker then shows the date that the listing reads.
 void TForm1::SettleDatePicker() {
-  DateTimePicker1->interpretText();
+  DateTimePicker1->FinishTyping();
   DateTimePicker1->setDate(DateTimePicker1->date());
 }
 

@@ -5,13 +5,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Cp1251.h"
 #include "engine/Numerology.h"
-#include "files/FileError.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
 #include "texts/NumberTexts.h"
@@ -102,16 +102,37 @@ int LetterTest(unsigned codePoint) {
   return byte ? IsCharAlpha(*byte) : -1;
 }
 
-// A file of the user's own in place of the delivered texts, for the session.
-// The page reads the file whole; a file that it could read is never refused.
-void LoadTexts(const std::string& bytes) {
-  NumberTextTable table;
-  ReadNumberTexts(bytes, table);
-  NumberTexts = table;
-}
+// The largest texts file of the user's own that the page takes: far more
+// than nine texts need, and little enough for a phone's memory.
+constexpr std::size_t kTextsLimit = 16 * 1024 * 1024;
+std::size_t TextsLimit() { return kTextsLimit; }
 
-// The error box text of a file error, "File not found." for 2.
-std::string FileErrorText(int code) { return ErrorBoxText(FileError(code).what()); }
+// Why a texts file was not taken, for the page's message.
+enum class TextsRefusal { kNone, kEmpty, kTooLarge, kNotText, kNoTexts, kNoMemory };
+
+// A file of the user's own in place of the delivered texts, for the session,
+// read by the rules of shifr.dat. The page reads the file whole first; the
+// texts change only when the whole file gave a table of texts, and then all
+// at once (nine strings moved, which cannot fail part way).
+int LoadTexts(const std::string& bytes) {
+  if (bytes.empty()) return static_cast<int>(TextsRefusal::kEmpty);
+  if (bytes.size() > kTextsLimit) return static_cast<int>(TextsRefusal::kTooLarge);
+  try {
+    NumberTextTable table;
+    ReadNumberTexts(bytes, table);
+    bool anyText = false;
+    for (int n = 1; n <= NumberTextTable::kCount; ++n) {
+      // A NUL is in no text: the file is a program, a picture or the like.
+      if (table.Entry(n).find('\0') != std::string::npos) return static_cast<int>(TextsRefusal::kNotText);
+      anyText = anyText || !table.Entry(n).empty();
+    }
+    if (!anyText) return static_cast<int>(TextsRefusal::kNoTexts);
+    NumberTexts = std::move(table);
+  } catch (const std::bad_alloc&) {
+    return static_cast<int>(TextsRefusal::kNoMemory);
+  }
+  return static_cast<int>(TextsRefusal::kNone);
+}
 
 }  // namespace
 }  // namespace zirvelon::web
@@ -125,5 +146,5 @@ EMSCRIPTEN_BINDINGS(zirvelon) {
   emscripten::function("readAs", &ReadAs);
   emscripten::function("letterTest", &LetterTest);
   emscripten::function("loadTexts", &LoadTexts);
-  emscripten::function("fileErrorText", &FileErrorText);
+  emscripten::function("textsLimit", &TextsLimit);
 }

@@ -12,10 +12,6 @@
         <translation>стандартный ввод</translation>
     </message>
     <message>
-        <source>not UTF-8, read as Windows-1251</source>
-        <translation>не UTF-8, прочитан как Windows-1251</translation>
-    </message>
-    <message>
         <source>the column &quot;%1&quot; is ignored</source>
         <translation>столбец «%1» пропущен</translation>
     </message>
@@ -172,10 +168,6 @@
         <translation>Сегодняшняя дата, ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. По умолчанию — по системным часам; время в отчёте они дают всегда.</translation>
     </message>
     <message>
-        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 with a byte-order mark, separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is named on standard error and the others are read: the exit code is then 3.</source>
-        <translation>Читать по человеку на строку из файла CSV («-» — стандартный ввод) и выводить по объекту JSON на строку. Файл в UTF-8, Windows-1251 или UTF-16 с меткой порядка байтов, поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Плохая строка называется в стандартном потоке ошибок, остальные читаются; код выхода тогда 3.</translation>
-    </message>
-    <message>
         <source>not a text file (it holds NUL characters)</source>
         <translation>не текстовый файл (в нём есть символы NUL)</translation>
     </message>
@@ -250,6 +242,74 @@
     <message>
         <source>U+%1 &quot;%2&quot; is not a character of Windows-1251</source>
         <translation>символа U+%1 «%2» нет в Windows-1251</translation>
+    </message>
+    <message>
+        <source>I/O error</source>
+        <translation>ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>готово</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written</source>
+        <translation>файл не удалось прочитать или записать</translation>
+    </message>
+    <message>
+        <source>a bad argument, or a list that cannot be read on</source>
+        <translation>неверный аргумент или список, который нельзя читать дальше</translation>
+    </message>
+    <message>
+        <source>a list read to its end in which some rows were bad</source>
+        <translation>список прочитан до конца, но в нём были неверные строки</translation>
+    </message>
+    <message>
+        <source>Exit codes:</source>
+        <translation>Коды выхода:</translation>
+    </message>
+    <message>
+        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 (unless --encoding names another), separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is named on standard error and the others are read: the exit code is then 3.</source>
+        <translation>Читать по человеку на строку из файла CSV («-» — стандартный ввод) и выводить по объекту JSON на строку. Файл в UTF-8, Windows-1251 или UTF-16 (если --encoding не называет другую кодировку), поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Плохая строка называется в стандартном потоке ошибок, остальные читаются; код выхода тогда 3.</translation>
+    </message>
+    <message>
+        <source>With --csv: read the file in &lt;name&gt;: %1 (as iconv -l names them, letter case aside). Default: UTF-8 or UTF-16 by a byte-order mark or the zero bytes of UTF-16, else UTF-8 when the first line with letters outside ASCII is UTF-8, else Windows-1251.</source>
+        <translation>С --csv: читать файл в кодировке &lt;имя&gt;: %1 (как их называет iconv -l, регистр букв не важен). По умолчанию: UTF-8 или UTF-16 по метке порядка байтов или по нулевым байтам UTF-16, иначе UTF-8, если первая строка с буквами вне ASCII написана в UTF-8, иначе Windows-1251.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>Lists from spreadsheets:
+  LibreOffice Calc: File &gt; Save As, file type &quot;Text CSV (.csv)&quot;, &quot;Edit filter settings&quot;: character set &quot;Unicode (UTF-8)&quot;; untick &quot;Save cell content as shown&quot;, or format the date column as DD.MM.YYYY, since dates shown as 15.03.80 are saved with two-digit years, which are refused.
+  Excel: File &gt; Save As, &quot;CSV UTF-8 (Comma delimited)&quot; or &quot;Unicode Text&quot; (UTF-16 with tabs); dates are saved as shown, so format the date column as DD.MM.YYYY.
+  Gnumeric: Data &gt; Export Data &gt; Export as Text File, character encoding UTF-8 (or UTF-16), format &quot;Preserve&quot;, with the date column formatted as DD.MM.YYYY (&quot;Raw&quot; saves dates as day numbers).
+  A file in another encoding: --encoding names it (KOI8-R, CP866, ...).
+  On Windows give the file&apos;s name (--csv list.txt) rather than piping it through type, which passes a Unicode text on in the console&apos;s code page.
+</source>
+        <translation>Списки из электронных таблиц:
+  LibreOffice Calc: «Файл» &gt; «Сохранить как...», тип файла «Текст CSV (.csv)», «Изменить настройки фильтра»: кодировка «Юникод (UTF-8)»; снимите флажок «Сохранять содержимое ячеек как на экране» или задайте столбцу дат формат ДД.ММ.ГГГГ: даты, показанные как 15.03.80, сохраняются с годом из двух цифр, а такие не принимаются.
+  Excel: «Файл» &gt; «Сохранить как», «CSV UTF-8 (разделитель — запятая)» или «Текст Юникод» (UTF-16 с табуляциями); даты сохраняются как на экране, поэтому задайте столбцу дат формат ДД.ММ.ГГГГ.
+  Gnumeric: «Данные» &gt; «Экспорт данных» &gt; «Экспортировать в текстовый файл…», кодировка символов UTF-8 (или UTF-16), формат «Видимая», столбцу дат задан формат ДД.ММ.ГГГГ («Настоящая» сохраняет даты номерами дней).
+  Файл в другой кодировке: её называет --encoding (KOI8-R, CP866, ...).
+  В Windows указывайте имя файла (--csv list.txt), а не передавайте его через type: type отдаёт текст в Юникоде в кодовой странице консоли.
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is none of the encodings that lists are read in: %2</source>
+        <translation>«%1» — не одна из кодировок, в которых читаются списки: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has a year of two digits, which could be of any century: write it with four (in a spreadsheet, format the column as DD.MM.YYYY before saving the list)</source>
+        <translation>в «%1» год из двух цифр, он может быть любого века: запишите его четырьмя (в электронной таблице перед сохранением списка задайте столбцу формат ДД.ММ.ГГГГ)</translation>
+    </message>
+    <message>
+        <source> in %1, the encoding that the file was read in; --encoding names its own (%2)</source>
+        <translation> в кодировке %1, в которой прочитан файл; его собственную называет --encoding (%2)</translation>
+    </message>
+    <message>
+        <source>not UTF-8, read as Windows-1251 (--encoding names another encoding)</source>
+        <translation>не UTF-8, прочитан как Windows-1251 (другую кодировку называет --encoding)</translation>
     </message>
 </context>
 </TS>

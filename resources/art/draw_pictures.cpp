@@ -1,11 +1,12 @@
 // draw_pictures: draws Zirvelon's two pictures.
 //
 //   * eye.png        - the picture on the Result button: a close-up of a human eye
-//                      with its brow, painted with gradients and many fine strokes.
+//     eye@2x.png       with its brow, painted with gradients and many fine strokes;
+//     eye@3x.png       the same strokes at 2x and 3x for screens of those scales.
 //   * zirvelon-*.png - the application icon: a grey key cap bearing a black "A"
-//     zirvelon.svg     and a red Cyrillic "Ф". The 16 and 32 pixel icons are pixel
-//                      art in the 16 classic VGA colours; the larger ones are drawn
-//                      smoothly at their own size.
+//     zirvelon.svg     and a red Cyrillic "Ф". The icons of 16 to 32 pixels are
+//                      pixel art in the 16 classic VGA colours; the larger ones are
+//                      drawn smoothly at their own size.
 //
 // Usage: draw_pictures <output folder>
 // The pictures land in <output folder>/pictures and <output folder>/icons.
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +33,8 @@ namespace {
 // A fixed seed, so that every run paints exactly the same pictures. Where one
 // expression needs several random numbers they are drawn inside braces or in
 // separate declarations, whose order C++ fixes (unlike that of function arguments).
-QRandomGenerator rng(20240611);
+constexpr quint32 kSeed = 20240611;
+QRandomGenerator rng(kSeed);
 double rnd(double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); }
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
@@ -147,15 +150,18 @@ void softSpot(QPainter &p, QPointF centre, double rx, double ry, QColor colour) 
 }
 
 // Paints with `draw` on a separate layer, blurs it and lays it over the picture.
+// The layer has the canvas's pixels, whatever the picture's scale; `blurRadius`
+// is in pixels of the 1x picture's canvas and grows with the scale.
 void paintSoftly(QPainter &p, int blurRadius, const std::function<void(QPainter &)> &draw) {
-  QImage layer(kEyeW * kSuper, kEyeH * kSuper, QImage::Format_ARGB32_Premultiplied);
+  const double pixelsPerUnit = p.worldTransform().m11();
+  QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   QPainter lp(&layer);
   lp.setRenderHint(QPainter::Antialiasing);
-  lp.scale(kSuper, kSuper);
+  lp.scale(pixelsPerUnit, pixelsPerUnit);
   draw(lp);
   lp.end();
-  p.drawImage(QRectF(0, 0, kEyeW, kEyeH), blurred(layer, blurRadius));
+  p.drawImage(QRectF(0, 0, kEyeW, kEyeH), blurred(layer, qRound(blurRadius * pixelsPerUnit / kSuper)));
 }
 
 // One hair or lash: a quadratic curve from root to tip that gets thinner towards the tip.
@@ -461,11 +467,15 @@ void addGrain(QImage &img) {
   }
 }
 
-QImage drawEye() {
-  QImage big(kEyeW * kSuper, kEyeH * kSuper, QImage::Format_RGB32);
+// The eye for a screen with `scale` device pixels to each pixel of the button:
+// the same strokes (the generator starts again from its seed) on a canvas
+// `scale` times larger, so the 2x and 3x pictures are sharper, not different.
+QImage drawEye(int scale) {
+  rng.seed(kSeed);
+  QImage big(kEyeW * kSuper * scale, kEyeH * kSuper * scale, QImage::Format_RGB32);
   QPainter p(&big);
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(kSuper, kSuper);
+  p.scale(kSuper * scale, kSuper * scale);
   paintSkin(p);
   paintEyeball(p);
   paintLids(p);
@@ -473,7 +483,7 @@ QImage drawEye() {
   paintBrow(p);
   p.end();
 
-  QImage eye = big.scaled(kEyeW, kEyeH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage eye = big.scaled(kEyeW * scale, kEyeH * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   addGrain(eye);
   return eye.convertToFormat(QImage::Format_RGB888);  // 24-bit colour, no alpha
 }
@@ -511,6 +521,18 @@ const Glyph kF32 = {
     // Cyrillic Ef
     "....##....", "..######..", ".##.##.##.", "##..##..##", "##..##..##",
     "##..##..##", ".##.##.##.", "..######..", "....##....",
+};
+const Glyph kA24 = {
+    "..##..", ".####.", "##..##", "##..##", "######", "##..##", "##..##",
+};
+const Glyph kF24 = {
+    "...##...", ".######.", "##.##.##", "##.##.##", "##.##.##", ".######.", "...##...",
+};
+const Glyph kA20 = {
+    ".###.", "#...#", "#...#", "#####", "#...#", "#...#",
+};
+const Glyph kF20 = {
+    "...#...", ".#####.", "#..#..#", "#..#..#", "#..#..#", ".#####.", "...#...",
 };
 const Glyph kA16 = {
     ".##.", "#..#", "####", "#..#", "#..#",
@@ -710,13 +732,19 @@ int main(int argc, char *argv[]) {
   const QDir out(QString::fromLocal8Bit(argv[1]));
   out.mkpath("pictures");
   out.mkpath("icons");
-  bool ok = save(drawEye(), out.filePath("pictures/eye.png"));
+  bool ok = save(drawEye(1), out.filePath("pictures/eye.png"));
+  for (int scale : {2, 3}) ok &= save(drawEye(scale), out.filePath(QString("pictures/eye@%1x.png").arg(scale)));
 
   const PixelKey key16{QRect(0, 0, 16, 16), QRect(2, 1, 12, 11), &kA16, {4, 2}, &kF16, {8, 5}};
+  // 20 and 24 pixels are what Windows asks for at 125 % and 150 %; 22 is the
+  // 20 pixel key with a pixel of room all round, as desktop panels expect.
+  const PixelKey key20{QRect(0, 0, 20, 20), QRect(2, 1, 16, 14), &kA20, {4, 3}, &kF20, {10, 7}};
+  const PixelKey key22{QRect(1, 1, 20, 20), QRect(3, 2, 16, 14), &kA20, {5, 4}, &kF20, {11, 8}};
+  const PixelKey key24{QRect(1, 1, 22, 22), QRect(4, 2, 16, 16), &kA24, {6, 4}, &kF24, {11, 10}};
   const PixelKey key32{QRect(1, 1, 30, 30), QRect(5, 3, 22, 22), &kA32, {7, 5}, &kF32, {15, 14}};
-  ok &= save(toVgaPalette(drawPixelIcon(16, key16)), out.filePath("icons/zirvelon-16.png"));
-  ok &= save(toVgaPalette(drawPixelIcon(32, key32)), out.filePath("icons/zirvelon-32.png"));
-  for (int size : {48, 64, 128, 256})
+  for (const auto &[size, key] : {std::pair{16, key16}, {20, key20}, {22, key22}, {24, key24}, {32, key32}})
+    ok &= save(toVgaPalette(drawPixelIcon(size, key)), out.filePath(QString("icons/zirvelon-%1.png").arg(size)));
+  for (int size : {40, 48, 64, 128, 192, 256, 512})
     ok &= save(drawSmoothIcon(size), out.filePath(QString("icons/zirvelon-%1.png").arg(size)));
 
   QFile svg(out.filePath("icons/zirvelon.svg"));

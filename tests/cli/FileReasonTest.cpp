@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace zirvelon::cli {
 namespace {
@@ -40,6 +46,36 @@ TEST(FileReason, TellsWhatThePathIs) {
     EXPECT_EQ(FileReason(FileError(c.code), c.path).toStdString(), c.reason) << c.path;
   }
   fs::remove_all(folder);
+}
+
+// A system error that the program has no number of its own for is named by
+// the system, whatever its number: EIO's 5 is no refused permission, and
+// Linux's ENETUNREACH (101) no full disk.
+TEST(FileReason, NamesOtherSystemErrorsInTheSystemsWords) {
+  const auto reason = [](int errnum) {
+    return FileReason(FileErrorFromErrno(errnum, "report.html"), "report.html").toStdString();
+  };
+  EXPECT_EQ(reason(EIO), "I/O error");
+  for (const int errnum : {ENETUNREACH, EBUSY, ENXIO}) {
+    std::string expected = std::generic_category().message(errnum);
+    while (!expected.empty() && expected.back() == '.') expected.pop_back();
+    EXPECT_EQ(reason(errnum), expected) << errnum;
+  }
+  EXPECT_EQ(reason(EACCES), "permission denied");
+  EXPECT_EQ(reason(ENOSPC), "the disk is full");
+  std::string tooLarge = std::generic_category().message(EFBIG);  // a file size limit
+  while (!tooLarge.empty() && tooLarge.back() == '.') tooLarge.pop_back();
+  EXPECT_EQ(reason(EFBIG), tooLarge);
+#ifdef _WIN32
+  // A Windows error code in the system's words, FormatMessage's.
+  const QString replaced = FileReason(
+      MakeFileError(std::error_code(ERROR_UNABLE_TO_MOVE_REPLACEMENT, std::system_category()), "report.html"),
+      "report.html");
+  EXPECT_EQ(replaced, qt_error_string(ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+                          .trimmed()
+                          .chopped(qt_error_string(ERROR_UNABLE_TO_MOVE_REPLACEMENT).trimmed().endsWith('.') ? 1 : 0));
+  EXPECT_FALSE(replaced.isEmpty());
+#endif
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ struct PeopleList {
   TextEncoding encoding;
 };
 
-PeopleList ReadPeopleList(std::string_view csv) {
-  PeopleListReader reader(StringSource(std::string(csv)));
+PeopleList ReadPeopleList(std::string_view csv, std::optional<TextEncoding> given = std::nullopt) {
+  PeopleListReader reader(StringSource(std::string(csv)), given);
   PeopleList list;
   for (ListEntry entry; reader.Next(entry);) list.entries.push_back(entry);
   list.ignoredColumns = reader.IgnoredColumns();
@@ -87,25 +87,40 @@ TEST(PeopleList, ColumnNamesInEnglishOrRussian) {
 // Each encoding that spreadsheets write gives the same person.
 TEST(PeopleList, EveryEncodingReadsAlike) {
   const std::string utf8 = "Фамилия;Имя;Дата рождения\r\nЁжиков;Пётр; 15.03.1980 \r\n";
-  const auto utf16 = [&](bool little) {
+  const auto utf16 = [&](bool little, bool mark = true) {
     const QString text = QString::fromStdString(utf8);
-    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    std::string bytes = !mark ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
     for (QChar ch : text) {
       const char high = static_cast<char>(ch.unicode() >> 8), low = static_cast<char>(ch.unicode() & 0xFF);
       bytes += little ? std::string{low, high} : std::string{high, low};
     }
     return bytes;
   };
+  // The same text in KOI8-R and CP866, which only --encoding reads.
+  const std::string koi8r =
+      "\xE6\xC1\xCD\xC9\xCC\xC9\xD1;\xE9\xCD\xD1;\xE4\xC1\xD4\xC1 \xD2\xCF\xD6\xC4\xC5\xCE\xC9\xD1\r\n"
+      "\xB3\xD6\xC9\xCB\xCF\xD7;\xF0\xA3\xD4\xD2; 15.03.1980 \r\n";
+  const std::string cp866 =
+      "\x94\xA0\xAC\xA8\xAB\xA8\xEF;\x88\xAC\xEF;\x84\xA0\xE2\xA0 \xE0\xAE\xA6\xA4\xA5\xAD\xA8\xEF\r\n"
+      "\xF0\xA6\xA8\xAA\xAE\xA2;\x8F\xF1\xE2\xE0; 15.03.1980 \r\n";
   const struct {
     std::string csv;
     TextEncoding encoding;
+    std::optional<TextEncoding> given = std::nullopt;
   } cases[] = {
-      {W(utf8.c_str()), TextEncoding::kCp1251},     {utf8, TextEncoding::kUtf8},
-      {"\xEF\xBB\xBF" + utf8, TextEncoding::kUtf8}, {utf16(true), TextEncoding::kUtf16Le},
+      {W(utf8.c_str()), TextEncoding::kCp1251},
+      {utf8, TextEncoding::kUtf8},
+      {"\xEF\xBB\xBF" + utf8, TextEncoding::kUtf8},
+      {utf16(true), TextEncoding::kUtf16Le},
       {utf16(false), TextEncoding::kUtf16Be},
+      {utf16(true, false), TextEncoding::kUtf16Le},
+      {utf16(false, false), TextEncoding::kUtf16Be},
+      {koi8r, TextEncoding::kKoi8R, TextEncoding::kKoi8R},
+      {cp866, TextEncoding::kCp866, TextEncoding::kCp866},
+      {W(utf8.c_str()), TextEncoding::kCp1251, TextEncoding::kCp1251},
   };
   for (const auto& c : cases) {
-    const PeopleList list = ReadPeopleList(c.csv);
+    const PeopleList list = ReadPeopleList(c.csv, c.given);
     EXPECT_EQ(list.encoding, c.encoding);
     ASSERT_EQ(list.entries.size(), 1u);
     EXPECT_EQ(list.entries[0].person.surname, W("Ёжиков"));
@@ -162,8 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
         ListFault{"bad_date_after_a_two_line_row", "first,note,birth\nА,\"x\ny\",\nБ,,1980-13-45\n",
                   "row 3, column birth: \"1980-13-45\" is a day that does not exist"},
         ListFault{"two_digit_year", "Дата рождения\n15.03.80\n",
-                  "row 2, column Дата рождения: \"15.03.80\" is not a date of the form YYYY-MM-DD or "
-                  "DD.MM.YYYY"},
+                  "row 2, column Дата рождения: \"15.03.80\" has a year of two digits, which could be of any "
+                  "century: write it with four (in a spreadsheet, format the column as DD.MM.YYYY before saving "
+                  "the list)"},
+        ListFault{"two_digit_year_short_day_and_month", "birth\n1.3.80\n",
+                  "row 2, column birth: \"1.3.80\" has a year of two digits, which could be of any century: write "
+                  "it with four (in a spreadsheet, format the column as DD.MM.YYYY before saving the list)"},
+        ListFault{"three_digit_year", "birth\n15.03.198\n",
+                  "row 2, column birth: \"15.03.198\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
         ListFault{"line_break_in_a_name", "surname,first\n\"Петров\",\"Иван\nСергеевич\"\n",
                   "row 2, column first: a name cannot hold a line break"},
         ListFault{"too_few_fields", "surname,first\nПетров\n",
@@ -175,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListFault{"no_known_column", "name;birthday\nИван;1980-03-15\n",
                   "row 1: the header names none of the columns surname, first, patronymic, nickname, birth "
                   "(фамилия, имя, отчество, ник, дата рождения)"},
+        // A header in another encoding reads as other letters: the message
+        // says which encoding the file was read in.
+        ListFault{"no_known_column_in_windows_1251", "\xE6\xC1\xCD\xC9\xCC\xC9\xD1\n",
+                  "row 1: the header names none of the columns surname, first, patronymic, nickname, birth "
+                  "(фамилия, имя, отчество, ник, дата рождения) in Windows-1251, the encoding that the file was read "
+                  "in; --encoding names its own (UTF-8, Windows-1251, UTF-16LE, UTF-16BE, KOI8-R, CP866, ISO-8859-5)"},
         ListFault{"syntax", "first\n\"Иван\n", "row 2: a quoted field without its closing quote"},
         ListFault{"letter_that_windows_1251_lacks", "first\nJosé\n",
                   "row 2, column first: U+00E9 \"é\" is not a character of Windows-1251"},

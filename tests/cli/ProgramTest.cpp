@@ -445,6 +445,24 @@ TEST_F(CliList, StopsAtTheFirstRowThatFails) {
   EXPECT_FALSE(QFile::exists(QDir(reports).filePath(kListRows[2].reportName)));
 }
 
+// U+0098, the one character that Windows-1251 leaves unassigned, is taken
+// alike in a name given as an argument and in a list, from the byte 0x98 of
+// a Windows-1251 file as from UTF-8.
+TEST_F(CliList, U0098AlikeInAnArgumentAndInAList) {
+  const Result single = CliWithTexts({"--surname", "Ко\u0098ва", "--first", "Анна", "--today", "2026-12-22", "--json"});
+  ASSERT_EQ(single.code, 0) << single.err.toStdString();
+  WriteFile(List(), "surname,first\nКо\u0098ва,Анна\n");
+  for (const QString& list : {List(), QDir(kLists).filePath("windows-1251-byte-98.csv")}) {
+    const Result result = CliWithTexts({"--csv", list, "--today", "2026-12-22"});
+    ASSERT_EQ(result.code, 0) << result.err.toStdString();
+    QJsonObject row = JsonOf(result.out.split('\n').value(list == List() ? 0 : 1));
+    EXPECT_EQ(row.take("row"), list == List() ? 2 : 3);
+    row["birth"] = QJsonValue::Null;  // the Windows-1251 list's rows have no birth date
+    EXPECT_EQ(row["surname"], "Ко\u0098ва") << list.toStdString();
+    EXPECT_EQ(row, JsonOf(single.out)) << list.toStdString();
+  }
+}
+
 TEST_F(CliList, HeaderOnlyGivesNothing) {
   WriteFile(List(), "surname,first\r\n");
   const Result result = CliWithTexts({"--csv", List()});
@@ -497,36 +515,36 @@ TEST_P(CliListForm, GivesThePlainFilesReadings) {
   EXPECT_EQ(result.err.toStdString(), c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliListForm,
-                         ::testing::Values(ListFormCase{"windows_1251_semicolons_russian_headers",
-                                                        Cp1251(" ФАМИЛИЯ ;Имя;Отчёство;ник;Дата Рождения\r\n"
-                                                               "Петров;Иван;Сергеевич;;15.03.1980\r\n"
-                                                               "Ёжикова;Алёна;;Лёля;03.02.2001\r\n"
-                                                               "Сидоров;;;;\r\n"),
-                                                        false, "не UTF-8, прочитан как Windows-1251"},
-                                           ListFormCase{"utf8_byte_order_mark_and_tabs",
-                                                        "\xEF\xBB\xBF"
-                                                        "Surname\tFirst\tPatronymic\tNickname\tBirth\r\n"
-                                                        "Петров\tИван\tСергеевич\t\t1980-03-15\r\n"
-                                                        "Ёжикова\tАлёна\t\tЛёля\t2001-02-03\r\n"
-                                                        "Сидоров\t\t\t\t\r\n",
-                                                        false, ""},
-                                           ListFormCase{"dotted_dates",
-                                                        "surname,first,patronymic,nickname,birth\n"
-                                                        "Петров,Иван,Сергеевич,,15.03.1980\n"
-                                                        "Ёжикова,Алёна,,Лёля,03.02.2001\n"
-                                                        "Сидоров,,,,\n",
-                                                        false, ""},
-                                           ListFormCase{"standard_input", kPlainList, true, ""},
-                                           // Unicode text with tabs, as spreadsheets save it.
-                                           ListFormCase{"utf16le_tabs", Fixture("utf16le-tabs.csv"), false, ""},
-                                           ListFormCase{"utf16be_tabs", Fixture("utf16be-tabs.csv"), false, ""},
-                                           ListFormCase{"utf16le_standard_input", Fixture("utf16le-tabs.csv"), true,
-                                                        ""},
-                                           ListFormCase{"cr_line_ends", Fixture("cr-line-ends.csv"), false, ""},
-                                           ListFormCase{"windows_1251_standard_input", Fixture("windows-1251.csv"),
-                                                        true, "не UTF-8, прочитан как Windows-1251"}),
-                         [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliListForm,
+    ::testing::Values(ListFormCase{"windows_1251_semicolons_russian_headers",
+                                   Cp1251(" ФАМИЛИЯ ;Имя;Отчёство;ник;Дата Рождения\r\n"
+                                          "Петров;Иван;Сергеевич;;15.03.1980\r\n"
+                                          "Ёжикова;Алёна;;Лёля;03.02.2001\r\n"
+                                          "Сидоров;;;;\r\n"),
+                                   false, "не UTF-8, прочитан как Windows-1251 (другую кодировку называет --encoding)"},
+                      ListFormCase{"utf8_byte_order_mark_and_tabs",
+                                   "\xEF\xBB\xBF"
+                                   "Surname\tFirst\tPatronymic\tNickname\tBirth\r\n"
+                                   "Петров\tИван\tСергеевич\t\t1980-03-15\r\n"
+                                   "Ёжикова\tАлёна\t\tЛёля\t2001-02-03\r\n"
+                                   "Сидоров\t\t\t\t\r\n",
+                                   false, ""},
+                      ListFormCase{"dotted_dates",
+                                   "surname,first,patronymic,nickname,birth\n"
+                                   "Петров,Иван,Сергеевич,,15.03.1980\n"
+                                   "Ёжикова,Алёна,,Лёля,03.02.2001\n"
+                                   "Сидоров,,,,\n",
+                                   false, ""},
+                      ListFormCase{"standard_input", kPlainList, true, ""},
+                      // Unicode text with tabs, as spreadsheets save it.
+                      ListFormCase{"utf16le_tabs", Fixture("utf16le-tabs.csv"), false, ""},
+                      ListFormCase{"utf16be_tabs", Fixture("utf16be-tabs.csv"), false, ""},
+                      ListFormCase{"utf16le_standard_input", Fixture("utf16le-tabs.csv"), true, ""},
+                      ListFormCase{"cr_line_ends", Fixture("cr-line-ends.csv"), false, ""},
+                      ListFormCase{"windows_1251_standard_input", Fixture("windows-1251.csv"), true,
+                                   "не UTF-8, прочитан как Windows-1251 (другую кодировку называет --encoding)"}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 // Lists that are read in part or refused, each a file in tests/cli/lists:
 // the rows written, each as "<row> <surname> <first>", and the messages.
@@ -535,7 +553,8 @@ struct ListFileCase {
   const char* file;
   int code;
   QStringList rows;
-  std::string messages;  // each after "zirvelon-cli: <file>: ", one per line
+  std::string messages;   // each after "zirvelon-cli: <file>: ", one per line
+  QStringList options{};  // besides --csv and --today
 };
 
 // Test names in listings show the case's title, not its bytes.
@@ -561,8 +580,8 @@ TEST_P(CliListFile, RowsAndMessages) {
   for (const bool standardInput : {false, true}) {
     RunSettings settings;
     if (standardInput) settings.input = ReadFile(path);
-    const Result result =
-        CliWithTexts({"--csv", standardInput ? QString("-") : path, "--today", "2026-12-22"}, settings);
+    const Result result = CliWithTexts(
+        QStringList{"--csv", standardInput ? QString("-") : path, "--today", "2026-12-22"} + c.options, settings);
     EXPECT_EQ(result.code, c.code) << "standard input: " << standardInput;
     EXPECT_EQ(RowsOf(result.out), c.rows) << "standard input: " << standardInput;
     std::string messages;
@@ -614,7 +633,75 @@ INSTANTIATE_TEST_SUITE_P(
                      "rows-break-off.csv",
                      3,
                      {"2  Иван", "3  Олег"},
-                     "строка 4: поле в кавычках без закрывающей кавычки"}),
+                     "строка 4: поле в кавычках без закрывающей кавычки"},
+        // As spreadsheets export them (tests/cli/lists/README.md says how
+        // each was made). Dates saved as a Russian LibreOffice or Gnumeric
+        // shows them, with two-digit years, are refused with what to do.
+        ListFileCase{
+            "libreoffice_two_digit_years",
+            "libreoffice-two-digit-years.csv",
+            3,
+            {"4 Сидоров "},
+            "строка 2, столбец Дата рождения: в «15.03.80» год из двух цифр, он может быть любого века: запишите его "
+            "четырьмя (в электронной таблице перед сохранением списка задайте столбцу формат ДД.ММ.ГГГГ)\n"
+            "строка 3, столбец Дата рождения: в «03.02.01» год из двух цифр, он может быть любого века: запишите его "
+            "четырьмя (в электронной таблице перед сохранением списка задайте столбцу формат ДД.ММ.ГГГГ)"},
+        ListFileCase{
+            "gnumeric_two_digit_years",
+            "gnumeric-two-digit-years.csv",
+            3,
+            {"4 Сидоров "},
+            "строка 2, столбец Дата рождения: в «15.03.80» год из двух цифр, он может быть любого века: запишите его "
+            "четырьмя (в электронной таблице перед сохранением списка задайте столбцу формат ДД.ММ.ГГГГ)\n"
+            "строка 3, столбец Дата рождения: в «03.02.01» год из двух цифр, он может быть любого века: запишите его "
+            "четырьмя (в электронной таблице перед сохранением списка задайте столбцу формат ДД.ММ.ГГГГ)"},
+        // Gnumeric's UTF-16 puts a byte-order mark into the middle of the
+        // file, here into a note and into the last row's birth date.
+        ListFileCase{"gnumeric_utf16_marks_inside",
+                     "gnumeric-utf16-mark-inside.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров Олег", "5 Смирнова Анна"},
+                     "столбец «Заметки» пропущен"},
+        ListFileCase{"gnumeric_utf16le_without_a_mark",
+                     "gnumeric-utf16le-without-a-mark.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+                     ""},
+        ListFileCase{"koi8_r",
+                     "libreoffice-koi8-r.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+                     "",
+                     {"--encoding", "koi8-r"}},
+        ListFileCase{"cp866",
+                     "libreoffice-cp866.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+                     "",
+                     {"--encoding", "CP866"}},
+        ListFileCase{"iso_8859_5",
+                     "libreoffice-iso-8859-5.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ёжикова Алёна", "4 Сидоров "},
+                     "",
+                     {"--encoding", "ISO_8859-5"}},
+        // Without --encoding, read as Windows-1251, the header is other
+        // letters.
+        ListFileCase{"koi8_r_without_encoding",
+                     "libreoffice-koi8-r.csv",
+                     2,
+                     {},
+                     "строка 1: в заголовке нет ни одного из столбцов фамилия, имя, отчество, ник, дата рождения "
+                     "(surname, first, patronymic, nickname, birth) в кодировке Windows-1251, в которой прочитан "
+                     "файл; его собственную называет --encoding (UTF-8, Windows-1251, UTF-16LE, UTF-16BE, KOI8-R, "
+                     "CP866, ISO-8859-5)"},
+        // The byte that Windows-1251 leaves unassigned is U+0098, which a
+        // name given as an argument may hold too.
+        ListFileCase{"windows_1251_byte_0x98",
+                     "windows-1251-byte-98.csv",
+                     0,
+                     {"2 Петров Иван", "3 Ко\u0098ва Анна", "4 Сидоров "},
+                     "не UTF-8, прочитан как Windows-1251 (другую кодировку называет --encoding)"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // Failures
@@ -705,6 +792,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "zirvelon-cli: --report: cannot be used with --csv\n"},
         FailureCase{
             "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --csv\n"},
+        FailureCase{"encoding_without_csv",
+                    {"--first", "Иван", "--encoding", "KOI8-R"},
+                    "",
+                    2,
+                    "zirvelon-cli: --encoding: needs --csv\n"},
+        FailureCase{"encoding_unknown",
+                    {"--csv", "@/list.csv", "--encoding", "latin1"},
+                    "first\n",
+                    2,
+                    "zirvelon-cli: --encoding: \"latin1\" is none of the encodings that lists are read in: UTF-8, "
+                    "Windows-1251, UTF-16LE, UTF-16BE, KOI8-R, CP866, ISO-8859-5\n"},
+        FailureCase{"encoding_twice",
+                    {"--csv", "@/list.csv", "--encoding", "CP866", "--encoding", "CP866"},
+                    "first\n",
+                    2,
+                    "zirvelon-cli: --encoding: given twice\n"},
+        FailureCase{"two_digit_year",
+                    {"--birth", "15.03.80"},
+                    "",
+                    2,
+                    "zirvelon-cli: --birth: \"15.03.80\" has a year of two digits, which could be of any century: "
+                    "write it with four (in a spreadsheet, format the column as DD.MM.YYYY before saving the list)\n"},
         // A list whose only row is bad.
         FailureCase{"csv_open_quote",
                     {"--csv", "@/list.csv"},
@@ -768,6 +877,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "zirvelon-cli: --colour: неизвестный параметр\n",
+                    kRussian},
+        FailureCase{"russian_encoding_unknown",
+                    {"--csv", "@/list.csv", "--encoding", "КОИ8"},
+                    "first\n",
+                    2,
+                    "zirvelon-cli: --encoding: «КОИ8» — не одна из кодировок, в которых читаются списки: UTF-8, "
+                    "Windows-1251, UTF-16LE, UTF-16BE, KOI8-R, CP866, ISO-8859-5\n",
                     kRussian},
         FailureCase{"russian_missing_value", {"--birth"}, "", 2, "zirvelon-cli: --birth: нет значения\n", kRussian},
         FailureCase{"russian_stray_argument", {"Иван"}, "", 2, "zirvelon-cli: «Иван»: лишний аргумент\n", kRussian},
@@ -949,7 +1065,8 @@ TEST(CliInput, MalformedUtf8IsRefused) {
       {"first,birth\na\xFF\xFE"
        "b,\n\xC0,\xE2\x82\n",
        3, 1,
-       "not UTF-8, read as Windows-1251\nzirvelon-cli: @: row 3, column birth: \"\xD0\xB2\xE2\x80\x9A\" is not a date "
+       "not UTF-8, read as Windows-1251 (--encoding names another encoding)\nzirvelon-cli: @: row 3, column birth: "
+       "\"\xD0\xB2\xE2\x80\x9A\" is not a date "
        "of the form YYYY-MM-DD or DD.MM.YYYY"},
       // UTF-8 by its byte-order mark.
       {"\xEF\xBB\xBF"

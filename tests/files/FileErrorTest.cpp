@@ -52,6 +52,14 @@ TEST(FileError, SystemErrorsMapToTheProgramsNumbers) {
       {EBUSY, "I/O error " + std::to_string(EBUSY)},
   };
   for (auto [errnum, message] : cases) EXPECT_EQ(FileErrorFromErrno(errnum, here).what(), message) << errnum;
+  // The system's number is shown, but it is no reason of the program's own
+  // even where it equals one (EIO is 5 on Linux, "File access denied"'s).
+  const FileError io = FileErrorFromErrno(EIO, here);
+  EXPECT_EQ(io.Code(), EIO);
+  EXPECT_FALSE(io.IsOwnReason());
+  EXPECT_EQ(io.SystemError(), std::errc::io_error);
+  EXPECT_TRUE(FileErrorFromErrno(EACCES, here).IsOwnReason());
+  EXPECT_EQ(FileErrorFromErrno(EACCES, here).SystemError(), std::errc::permission_denied);
   EXPECT_STREQ(FileErrorFromErrno(ENOENT, "/no/such/folder/shifr.dat").what(), "Invalid filename");
 }
 

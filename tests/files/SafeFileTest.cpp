@@ -30,29 +30,12 @@
 #endif
 
 #include "files/FileError.h"
+#include "tests/files/TestFolder.h"
 
 namespace zirvelon {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void PutFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::u8string name = entry.path().filename().u8string();
-    names.emplace(name.begin(), name.end());
-  }
-  return names;
-}
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
 
@@ -68,30 +51,10 @@ fs::perms Shown(fs::perms permissions) {
 }
 
 const std::string kEarlier = "earlier report\r\n";
-const std::string kReport = "<html> <head> </head><body>\r\n</body></html>\r\n";
+const std::string kReport = "<html> <head><meta charset=\"windows-1251\"> </head><body>\r\n</body></html>\r\n";
 
-// A fresh folder for each test, removed afterwards.
-class SafeFile : public ::testing::Test {
+class SafeFile : public TestFolder {
  protected:
-  void SetUp() override {
-#ifdef _WIN32
-    std::random_device random;
-    do folder_ = fs::temp_directory_path() / ("zirvelon-safefile-" + std::to_string(random()));
-    while (!fs::create_directory(folder_));
-#else
-    std::string name = (fs::temp_directory_path() / "zirvelon-safefile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name;
-#endif
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(folder_, ignored);
-  }
-
   // Writes and expects the error code, or 0 for success.
   static int SaveAndTellCode(const fs::path& target, const std::string& bytes) {
     try {
@@ -101,8 +64,6 @@ class SafeFile : public ::testing::Test {
       return error.Code();
     }
   }
-
-  fs::path folder_;
 };
 
 TEST_F(SafeFile, CreatesANewFile) {
@@ -223,16 +184,15 @@ TEST_F(SafeFile, ReadOnlyFileKeepsItsPermissions) {
 
 // File size limits, other users and the sticky bit are the POSIX systems'.
 #ifndef _WIN32
-// The process may write no file beyond 4 KiB, so the report fails part way
-// as on a full disk; writing past the limit then fails instead of raising
-// SIGXFSZ.
+// The process may write no file beyond 4 KiB (ulimit -f), so the report
+// fails part way as on a full disk. The save itself keeps SIGXFSZ from
+// ending the process there.
 TEST_F(SafeFile, FileSizeLimitReportsDiskFull) {
   const fs::path target = folder_ / "report.html";
   PutFile(target, kEarlier);
   const std::string big(64 * 1024, 'r');
   EXPECT_EXIT(
       {
-        signal(SIGXFSZ, SIG_IGN);
         rlimit limit;
         limit.rlim_cur = limit.rlim_max = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -423,7 +383,6 @@ TEST_F(SafeFile, KeepsTheEarlierFileAndWhatItIsOnLinux) {
        },
        std::string(64 * 1024, 'n'),
        [] {
-         signal(SIGXFSZ, SIG_IGN);
          rlimit limit{4096, 4096};
          setrlimit(RLIMIT_FSIZE, &limit);
        },

@@ -46,7 +46,7 @@ TEST(Report, WorkedExampleByteForByte) {
 
   EXPECT_EQ(BuildReport(WorkedExample(listing.lines)),
             Lines({
-                "<html> <head> </head><body>",
+                "<html> <head><meta charset=\"windows-1251\"> </head><body>",
                 "<p><b>Иван",
                 " Петрович ",
                 " Сидоров ",
@@ -83,10 +83,15 @@ TEST(Report, WorkedExampleByteForByte) {
             }));
 }
 
-TEST(Report, IsWindows1251WithCrLfAndNothingElse) {
+TEST(Report, IsWindows1251WithCrLfAndSaysSoOnce) {
   const std::string report = BuildReport(WorkedExample({W("Число вашего имени 2"), ""}));
   EXPECT_NE(report.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_EQ(report.find("charset"), std::string::npos);
+  // The one declaration, in ASCII at the very start, where a browser's first
+  // look (1024 bytes) and every other viewer finds it before any Cyrillic byte.
+  const std::size_t declaration = report.find("<meta charset=\"windows-1251\">");
+  EXPECT_LT(declaration, report.find(W("Иван")));
+  EXPECT_LT(declaration, 1024u);
+  EXPECT_EQ(report.find("charset"), report.rfind("charset"));
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
   for (std::size_t pos = report.find('\n'); pos != std::string::npos; pos = report.find('\n', pos + 1)) {
     ASSERT_GT(pos, 0u);
@@ -98,8 +103,8 @@ TEST(Report, IsWindows1251WithCrLfAndNothingElse) {
 TEST(Report, EmptyFieldsKeepEveryHeaderLine) {
   ReportContent content;
   content.birthDate = "07.06.2024";
-  const std::string header =
-      Lines({"<html> <head> </head><body>", "<p><b>", "  ", "  ", "()</b>", "<br>Дата рождения: 07.06.2024</b>"});
+  const std::string header = Lines({"<html> <head><meta charset=\"windows-1251\"> </head><body>", "<p><b>", "  ", "  ",
+                                    "()</b>", "<br>Дата рождения: 07.06.2024</b>"});
   EXPECT_EQ(BuildReport(content).substr(0, header.size()), header);
 }
 
@@ -132,19 +137,21 @@ TEST(Report, InsertedTextsAreEscaped) {
   content.secondName = "&";
   content.famelie = "\"";
   content.psevdo = ">";
-  content.birthDate = "1<2";
+  content.birthDate = "<meta charset=\"utf-8\">";
   content.analysisDate = "a&b";
   content.analysisTime = "<t>";
   content.year = "20\r\n24";
   const std::string report = BuildReport(content);
-  for (const char* line :
-       {"<p><b>&lt;script&gt;\r\n", "\r\n &amp; \r\n", "\r\n &quot; \r\n", "\r\n(&gt;)</b>\r\n", "1&lt;2</b>",
-        "a&amp;b", "&lt;t&gt;<br><hr>", "\r\n&lt;script&gt;x&lt;/script&gt;\r\n", "20&#13;&#10;24. "}) {
+  for (const char* line : {"<p><b>&lt;script&gt;\r\n", "\r\n &amp; \r\n", "\r\n &quot; \r\n", "\r\n(&gt;)</b>\r\n",
+                           "&lt;meta charset=&quot;utf-8&quot;&gt;</b>", "a&amp;b", "&lt;t&gt;<br><hr>",
+                           "\r\n&lt;script&gt;x&lt;/script&gt;\r\n", "20&#13;&#10;24. "}) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
   }
   // A mark amid markup still starts a paragraph, and the markup shows as typed.
   EXPECT_NE(report.find("\r\n<p>&lt;b&gt;" + W("Число ваш") + "&lt;/b&gt; &amp; &quot;"), std::string::npos);
   EXPECT_EQ(report.find("<script>"), std::string::npos);
+  // A field cannot declare another encoding for the Windows-1251 bytes.
+  EXPECT_EQ(report.find("<meta"), report.rfind("<meta"));
 }
 
 TEST(Report, DatesOfTheAnalysisAndTheFooter) {

@@ -13,6 +13,9 @@
 #     entry's command in an empty home folder, as the menu starts it, opens
 #     its main window with no message box; where neither the working folder
 #     nor a data folder holds shifr.dat it shows the error box, as it must.
+#  5. Birth dates typed into it key by key, in a Russian and an American
+#     regional order, give the listing and the picker that date
+#     (tests/ui/birth_date_typing.sh).
 # The unpacked package's share folder stands in for /usr/share as the XDG
 # data folder.
 # Usage: check_package.sh BUILD_FOLDER
@@ -63,9 +66,13 @@ expected=(
   usr/share/doc/zirvelon/copyright
   usr/share/icons/hicolor/128x128/apps/zirvelon.png
   usr/share/icons/hicolor/16x16/apps/zirvelon.png
+  usr/share/icons/hicolor/192x192/apps/zirvelon.png
+  usr/share/icons/hicolor/22x22/apps/zirvelon.png
+  usr/share/icons/hicolor/24x24/apps/zirvelon.png
   usr/share/icons/hicolor/256x256/apps/zirvelon.png
   usr/share/icons/hicolor/32x32/apps/zirvelon.png
   usr/share/icons/hicolor/48x48/apps/zirvelon.png
+  usr/share/icons/hicolor/512x512/apps/zirvelon.png
   usr/share/icons/hicolor/64x64/apps/zirvelon.png
   usr/share/icons/hicolor/scalable/apps/zirvelon.svg
   usr/share/man/man1/zirvelon-cli.1.gz
@@ -77,7 +84,7 @@ if ! diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
           <(cd "$root" && find . -not -type d | sed 's|^\./||' | LC_ALL=C sort); then
   fail "the package's files differ from the expected layout (< expected, > packaged)"
 fi
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 192 256 512; do
   [[ $(file "$root/usr/share/icons/hicolor/${size}x${size}/apps/zirvelon.png") == \
      *"PNG image data, $size x $size,"* ]] || fail "the $size px icon is not $size x $size"
 done
@@ -159,5 +166,19 @@ mkdir "$work/elsewhere"
 start "$work/elsewhere" "$work/elsewhere"
 wait_for "$box_title"
 stop
+
+# Birth dates typed key by key into the packaged program, in the Russian
+# order and in the American one (month first).
+source "$(dirname "$0")/../ui/birth_date_typing.sh"
+for regional in "ru_RU.UTF-8 d.m.y %02d.%02d.%d" "en_US.UTF-8 m/d/y %d/%d/%d"; do
+  read -r locale order shown <<<"$regional"
+  step "birth dates typed into the packaged program in $locale"
+  LC_ALL=$locale start "$work/home" "$root/usr/share"
+  wait_for "$main_title"
+  window=$(xdotool search --name '^Zirvelon\. ver 1\.00 - ' | head -n 1)
+  xdotool windowfocus --sync "$window"
+  type_birth_dates "$window" "$order" "$shown"
+  stop
+done
 
 echo "package checks passed"

@@ -2,15 +2,19 @@
 // Clear, Exit, layout, tab order and accessible names.
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -23,6 +27,7 @@
 
 using zirvelon::NumberTexts;
 using zirvelon::testing::Interpretation;
+using zirvelon::ui::DatePicker;
 using zirvelon::ui::DialogScript;
 using zirvelon::ui::TForm1;
 
@@ -68,6 +73,23 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   static QString IvanListing() {
     return QStringLiteral("Иван\n") + Block(QStringLiteral("Число вашего имени "), 2) +
            Block(QStringLiteral("Число вашего внутреннего я "), 1) + Block(QStringLiteral("Число вашей личности "), 9);
+  }
+  // The window under the regional settings of locale, the picker on
+  // 21.07.2005 and Result enabled with every field empty.
+  void OpenWithPickerIn(const QLocale& locale) {
+    Open();
+    form_->Regional = zirvelon::qt::RegionalSettings(locale);
+    form_->DateTimePicker1->SetShortDateFormat(form_->Regional.ShortDateFormat());
+    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
+    form_->FirstName->setText(QStringLiteral("ж"));
+    form_->FirstName->clear();
+    Show();
+  }
+  // Tab from the field before it, which selects the picker's first part.
+  void TabIntoPicker() {
+    form_->Psevdo->setFocus();
+    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
   }
   void ClickResult() { QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); }
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
@@ -401,6 +423,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QTest::addColumn<QDate>("date");
     QTest::newRow("whole date") << QStringLiteral("15031980") << QDate(1980, 3, 15);
     QTest::newRow("half-typed year") << QStringLiteral("150319") << QDate(2005, 3, 15);
+    QTest::newRow("year of three digits") << QStringLiteral("0102985") << QDate(985, 2, 1);
     QTest::newRow("day and month only") << QStringLiteral("1503") << QDate(2005, 3, 15);
     QTest::newRow("year 0000, no date") << QStringLiteral("01010001") << QDate(2005, 1, 1);
     QTest::newRow("year 9999") << QStringLiteral("31129999") << QDate(9999, 12, 31);
@@ -408,16 +431,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   void pickerSettlesItsTextOnResult() {
     QFETCH(QString, typed);
     QFETCH(QDate, date);
-    Open();
-    form_->Regional = zirvelon::qt::RegionalSettings(QLocale(QLocale::Russian, QLocale::Russia));
-    form_->DateTimePicker1->setDisplayFormat(form_->Regional.ShortDateFormat());
-    form_->DateTimePicker1->setDate(QDate(2005, 7, 21));
-    form_->FirstName->setText(QStringLiteral("ж"));
-    form_->FirstName->clear();
-    Show();
-    form_->Psevdo->setFocus();
-    QTest::keyClick(form_->Psevdo, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    TabIntoPicker();
     QTest::keyClicks(form_->DateTimePicker1, typed);
     ClickResult();
     QCOMPARE(form_->DateTimePicker1->date(), date);
@@ -442,6 +457,189 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(form_->DateTimePicker1->text(), QStringLiteral("01.01.0999"));
     ClickResult();
     QCOMPARE(form_->Memo1->toPlainText().section(u'\n', 0, 0), QStringLiteral("0999-01-01"));
+  }
+
+  // A birth date typed as people write it, key by key, into the picker
+  // entered with Tab (its first part selected) or by a click into its first
+  // part (the caret inside it), under a day-first, a month-first and a
+  // year-first order. Each row is the day, month and year as typed, with the
+  // format's separator between them or none; the picker starts on 21.07.2005.
+  void pickerTakesADateAsTyped_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<QStringList>("parts");  // day, month, year
+    QTest::addColumn<bool>("separated");
+    QTest::addColumn<QDate>("date");
+    struct Form {
+      const char* name;
+      QStringList parts;
+      bool separated;
+      QDate date;
+    };
+    const Form forms[] = {
+        {"15.03.1985", {"15", "03", "1985"}, true, QDate(1985, 3, 15)},
+        {"15.3.1985", {"15", "3", "1985"}, true, QDate(1985, 3, 15)},
+        {"5.3.1985", {"5", "3", "1985"}, true, QDate(1985, 3, 5)},
+        {"05.03.1985", {"05", "03", "1985"}, true, QDate(1985, 3, 5)},
+        {"15031985", {"15", "03", "1985"}, false, QDate(1985, 3, 15)},
+        // one-digit parts that could take a second digit, ended by the separator
+        {"1.2.1985", {"1", "2", "1985"}, true, QDate(1985, 2, 1)},
+        {"2.1.0985", {"2", "1", "0985"}, true, QDate(985, 1, 2)},
+        // a leap day, typed while the picker is on a year without one
+        {"29.02.1984", {"29", "02", "1984"}, true, QDate(1984, 2, 29)},
+    };
+    const std::pair<const char*, QLocale> orders[] = {
+        {"ru_RU", QLocale(QLocale::Russian, QLocale::Russia)},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+        {"sv_SE", QLocale(QLocale::Swedish, QLocale::Sweden)},
+    };
+    for (const auto& [order, locale] : orders) {
+      for (const Form& form : forms) {
+        for (bool byClick : {false, true}) {
+          QTest::addRow("%s, %s, %s", order, form.name, byClick ? "click" : "Tab")
+              << locale << byClick << form.parts << form.separated << form.date;
+        }
+      }
+    }
+  }
+  void pickerTakesADateAsTyped() {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, byClick);
+    QFETCH(QStringList, parts);
+    QFETCH(bool, separated);
+    QFETCH(QDate, date);
+    OpenWithPickerIn(locale);
+    DatePicker* picker = form_->DateTimePicker1;
+    // The parts in the picker's order, with the format's separator.
+    const QString format = picker->displayFormat();
+    const QChar separator = *std::find_if(format.cbegin(), format.cend(), [](QChar ch) { return !ch.isLetter(); });
+    QString typed;
+    for (int i = 0; i < picker->sectionCount(); ++i) {
+      const QDateTimeEdit::Section section = picker->sectionAt(i);
+      if (i > 0 && separated) typed += separator;
+      typed += parts[section == QDateTimeEdit::DaySection ? 0 : section == QDateTimeEdit::MonthSection ? 1 : 2];
+    }
+    auto* edit = picker->findChild<QLineEdit*>();
+    if (byClick) {
+      // Between the first part's first and second character.
+      QPoint inside(0, edit->height() / 2);
+      while (inside.x() < edit->width() && edit->cursorPositionAt(inside) != 1) inside.rx()++;
+      QTest::mouseClick(edit, Qt::LeftButton, {}, inside);
+      QCOMPARE(QApplication::focusWidget(), picker);
+      QVERIFY(!edit->hasSelectedText());
+      QCOMPARE(edit->cursorPosition(), 1);
+    } else {
+      TabIntoPicker();
+    }
+    Type(picker, typed);
+    // Leaving the picker takes a last part still being typed.
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->Memo1);
+    const QString shown = locale.toString(date, picker->displayFormat());
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(picker->text(), shown);
+    ClickResult();
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(picker->text(), shown);
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
+  }
+
+  // Up and Down step the part that typing has reached, and typing after
+  // them starts that part afresh; a day picked in the calendar is the date.
+  void pickerArrowsAndCalendarAfterTyping() {
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    DatePicker* picker = form_->DateTimePicker1;
+    TabIntoPicker();
+    Type(picker, QStringLiteral("15."));
+    QCOMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    QCOMPARE(picker->date(), QDate(2005, 8, 15));
+    Type(picker, QStringLiteral("3.1985"));
+    QCOMPARE(picker->date(), QDate(1985, 3, 15));
+    QCOMPARE(picker->text(), QStringLiteral("15.03.1985"));
+    QTest::keyClick(picker, Qt::Key_Down);
+    QCOMPARE(picker->date(), QDate(1984, 3, 15));
+
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));  // its button
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    emit calendar->activated(QDate(1984, 3, 29));
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(picker->date(), QDate(1984, 3, 29));
+    ClickResult();
+    QCOMPARE(picker->text(), QStringLiteral("29.03.1984"));
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(QStringLiteral("1984-03-29")));
+  }
+
+  // A two-digit year of the regional format is shown in four digits.
+  void pickerShowsTheYearInFourDigits() {
+    Open();
+    form_->DateTimePicker1->SetShortDateFormat(QStringLiteral("M/d/yy"));
+    QCOMPARE(form_->DateTimePicker1->displayFormat(), QStringLiteral("M/d/yyyy"));
+    form_->DateTimePicker1->SetShortDateFormat(QStringLiteral("yy'yy'.MM.dd"));
+    QCOMPARE(form_->DateTimePicker1->displayFormat(), QStringLiteral("yyyy'yy'.MM.dd"));
+  }
+
+  // Ctrl+V takes a whole date from the clipboard in the picker's order; a
+  // text that gives no date in the picker's range leaves the date as it was.
+  void pickerTakesAPastedDate_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("byMenu");  // Paste in the context menu, else Ctrl+V
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QDate before(2005, 7, 21);
+    QTest::newRow("15.03.1985") << russian << QStringLiteral("15.03.1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("digits alone") << russian << QStringLiteral("15031985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("one-digit parts, blanks around")
+        << russian << QStringLiteral(" 5.3.1985\n") << QDate(1985, 3, 5) << false;
+    QTest::newRow("other separators") << russian << QStringLiteral("15/03/1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("month first") << american << QStringLiteral("3/15/1985") << QDate(1985, 3, 15) << false;
+    QTest::newRow("no such day") << russian << QStringLiteral("31.02.1990") << before << false;
+    QTest::newRow("29 February 1900") << russian << QStringLiteral("29.02.1900") << before << false;
+    QTest::newRow("five-digit year") << russian << QStringLiteral("15.03.10000") << before << false;
+    QTest::newRow("year below 100") << russian << QStringLiteral("15.03.0099") << before << false;
+    QTest::newRow("two parts") << russian << QStringLiteral("15.03") << before << false;
+    QTest::newRow("words") << russian << QStringLiteral("15 марта 1985") << before << false;
+    QTest::newRow("empty") << russian << QString() << before << false;
+    QTest::newRow("context menu") << russian << QStringLiteral("15.03.1985") << QDate(1985, 3, 15) << true;
+    QTest::newRow("context menu, no date") << russian << QStringLiteral("31.02.1990") << before << true;
+  }
+  void pickerTakesAPastedDate() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, pasted);
+    QFETCH(QDate, date);
+    QFETCH(bool, byMenu);
+    OpenWithPickerIn(locale);
+    TabIntoPicker();
+    QApplication::clipboard()->setText(pasted);
+    if (byMenu) {
+      // Paste in the context menu, chosen while the menu runs.
+      bool chosen = false;
+      QTimer::singleShot(0, [&chosen] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QAction* paste = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+          if (action->text() == QStringLiteral("&Paste\tCtrl+V")) paste = action;
+        }
+        if (paste) {
+          paste->trigger();
+          chosen = true;
+        }
+        if (menu) menu->close();
+      });
+      auto* edit = form_->DateTimePicker1->findChild<QLineEdit*>();
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(4, 4), edit->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(form_->DateTimePicker1, &menuEvent);
+      QVERIFY(chosen);
+    } else {
+      QTest::keySequence(form_->DateTimePicker1, QKeySequence::Paste);
+    }
+    QCOMPARE(form_->DateTimePicker1->date(), date);
+    QCOMPARE(form_->DateTimePicker1->text(), locale.toString(date, form_->DateTimePicker1->displayFormat()));
+    ClickResult();
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
   }
 
   void resultTwiceShowsOneListingFromItsFirstLine() {

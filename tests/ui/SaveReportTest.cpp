@@ -159,7 +159,7 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
 
     const QStringList lines = ReportLines(Path(QStringLiteral("отчет.html")));
     QStringList expected{
-        "<html> <head> </head><body>",
+        "<html> <head><meta charset=\"windows-1251\"> </head><body>",
         "<p><b>Иван",
         " Петрович ",
         " Сидоров ",
@@ -233,7 +233,7 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     EnterWorkedExample();
     SaveAs(Path(chosen));
     QVERIFY(dialogs_->errors.isEmpty());
-    QVERIFY(ReadBytes(Path(saved)).startsWith("<html> <head> </head><body>\r\n"));
+    QVERIFY(ReadBytes(Path(saved)).startsWith("<html> <head><meta charset=\"windows-1251\"> </head><body>\r\n"));
     QStringList files;
     for (QDirIterator it(folder_->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
       files << QDir(folder_->path()).relativeFilePath(it.next());

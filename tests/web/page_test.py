@@ -2,27 +2,33 @@
 """The page in headless Chromium, driven as a user would through the
 DevTools protocol: the worked examples against zirvelon-cli's listing and
 report bytes for the same moment, the states after Result and Clear, the key
-filter, a paste with a line break, characters outside Windows-1251, the
-About text, a texts file of the user's own, the Content-Security-Policy, the
-page opened from the disk, and screenshots at phone and desktop size.
+filter, a paste with a line break, characters outside Windows-1251, the date
+typed as people write it, the About text, texts files of the user's own and
+those refused, everything by keyboard alone, axe-core's checks in every
+state at phone and desktop width, the Content-Security-Policy, the files for
+hosting, use without a network once visited and a new version on the next
+visit, the page opened from the disk, and screenshots at phone and desktop
+size.
 
   page_test.py --site build-web/site --cli build/bin/zirvelon-cli --texts resources/shifr.dat --screenshots DIR
+               --tools NODE_MODULES --brotli /usr/bin/brotli
 """
 import argparse
 import base64
-import functools
-import http.server
+import gzip
 import json
 import os
 import pathlib
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from devtools import Browser  # noqa: E402
+from site_server import SiteServer  # noqa: E402
 
 # The fixed moment of every reading: Friday 7 June 2024, 14:05:09 local time.
 MOMENT = (2024, 6, 7, 14, 5, 9)
@@ -39,23 +45,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print(f"FAIL: {what}", flush=True)
-
-
-class Site:
-    """The site served on loopback, as python3 -m http.server serves it."""
-
-    def __init__(self, folder):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.server.server_port}/index.html"
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 class Page:
@@ -125,6 +114,47 @@ class Page:
         self.focus(element)
         for kind in ("rawKeyDown", "keyUp"):
             self.b.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode)
+
+    # Keys as a keyboard sends them to whatever has the focus:
+    # (key, code, virtual key code, text).
+    KEYS = {"Tab": ("Tab", "Tab", 9, ""), "Enter": ("Enter", "Enter", 13, "\r"), "Space": (" ", "Space", 32, " "),
+            "Escape": ("Escape", "Escape", 27, ""), "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
+            "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, "")}
+
+    def press(self, name, shift=False):
+        key, code, keycode, text = self.KEYS[name]
+        common = dict(key=key, code=code, windowsVirtualKeyCode=keycode, modifiers=8 if shift else 0)
+        self.b.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", text=text, **common)
+        self.b.call("Input.dispatchKeyEvent", type="keyUp", **common)
+        # A box closed gives the focus back in a task of its own: let it.
+        self.js("new Promise((done) => setTimeout(done, 20))")
+
+    def keys(self, text):
+        """Each character as a key press of its own, to what has the focus."""
+        for ch in text:
+            self.b.call("Input.dispatchKeyEvent", type="keyDown", text=ch, unmodifiedText=ch, key=ch)
+            self.b.call("Input.dispatchKeyEvent", type="keyUp", key=ch)
+
+    def focused(self):
+        return self.js("document.activeElement.id")
+
+    def text(self, element):
+        return self.js(f"document.getElementById({json.dumps(element)}).textContent")
+
+    def wait_until(self, expression, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not self.js(expression):
+            if time.monotonic() > deadline:
+                raise TimeoutError(expression)
+            time.sleep(0.02)
+
+    def choose_file(self, path, selector="#TextsFile"):
+        """Chooses the file in the file input; for "Открыть тексты…", waits until the page has read it."""
+        document = self.b.call("DOM.getDocument")
+        node = self.b.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector=selector)
+        self.b.call("DOM.setFileInputFiles", files=[str(path)], nodeId=node["nodeId"])
+        if selector == "#TextsFile":  # emptied once the file is read or refused
+            self.wait_until("document.getElementById('TextsFile').value === ''")
 
     def paste(self, element, text):
         """Through the clipboard and the paste command, as Ctrl+V pastes."""
@@ -226,7 +256,6 @@ def states(page):
     page.click("SpeedButton1")
     check(page.states() == (True, True, True), "after Result all three are enabled")
     check(page.value("Memo1").count("Число вашего имени") == 1, "Result twice shows the listing once")
-    check(page.js("document.activeElement.id") != "SpeedButton1", "Result never takes the focus")
     page.type("FirstName", "а")
     check(page.value("Memo1").startswith("Иван\nПетр\nВаня\n"), "editing after a result keeps the listing")
     page.click("Button1")
@@ -239,9 +268,7 @@ def states(page):
           "Result with nothing entered: an empty box, Save as and Clear enabled")
     page.click("Button1")
     check(page.states() == (False, False, False), "Clear with an empty first name disables all three")
-    # The picker: DD.MM.YYYY, an impossible date put back, Up steps the part under the caret.
-    page.fill({"birth": "31.02.1990"})
-    check(page.value("DateTimePicker1") == TODAY_TEXT, "an impossible date is put back")
+    # The picker: DD.MM.YYYY, Up steps the part under the caret.
     page.fill({"birth": "5.3.1990"})
     check(page.value("DateTimePicker1") == "05.03.1990", "a date is shown DD.MM.YYYY")
     page.focus("DateTimePicker1")
@@ -253,8 +280,9 @@ def states(page):
     page.js("document.getElementById('DateTimePicker1').select()")
     page.b.call("Input.insertText", text="15.03.19")
     page.click("SpeedButton1")
-    check(page.value("DateTimePicker1") == "05.04.1990" and "\n1990-04-05\n" in page.value("Memo1"),
-          "Result reads the picker's date and puts a half-typed one back")
+    check(page.value("DateTimePicker1") == "15.03.19" and "\n1990-04-05\n" in page.value("Memo1")
+          and page.text("DateNote") == "«15.03.19» — год введён не полностью, нужны четыре цифры. Используется 05.04.1990.",
+          f"Result reads the last date and says so beside a half-typed one, which it keeps: {page.text('DateNote')!r}")
     labels = page.js("[...document.querySelectorAll('label')].map((l) => [l.textContent, l.control && l.control.id])")
     check(labels == [["Имя (русскими буквами)", "FirstName"], ["Отчество", "SecondName"], ["Фамилия", "Famelie"],
                      ["Ваш ник", "Psevdo"], ["Дата рождения", "DateTimePicker1"]], f"labels tied to fields: {labels}")
@@ -295,8 +323,10 @@ def about(page):
     check(page.js("document.getElementById('Form2Caption').textContent") == "О программе...", "the About caption")
     check(page.js("document.activeElement.id") == "AboutButton1", "the focus is on OK")
     page.type("AboutMemo1", "x")
-    page.key("AboutMemo1", "Escape", "Escape", 27)
-    check(page.js("document.getElementById('Form2').open"), "Escape does not close the About dialog")
+    page.press("Escape")
+    check(not page.js("document.getElementById('Form2').open"), "the first Escape closes the About dialog")
+    check(page.focused() == "N6", f"and the focus goes back to the menu: {page.focused()}")
+    page.click("N6")
     page.click("AboutButton1")
     check(not page.js("document.getElementById('Form2').open"), "OK closes it")
     page.click("N6")
@@ -304,22 +334,329 @@ def about(page):
     page.click("AboutButton1")
 
 
-def own_texts(page, work):
-    page.open()
-    own = work / "own.dat"
-    own.write_bytes("первый\r\n@\nвторой\n".encode("cp1251"))
-    document = page.b.call("DOM.getDocument")
-    node = page.b.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#TextsFile")
-    page.b.call("DOM.setFileInputFiles", files=[str(own)], nodeId=node["nodeId"])
-    time.sleep(0.3)
+def texts_line(page):
+    """Entry 1's text as Result lists it for the first name Иван (number 1 is the inner self's)."""
+    page.js("zirvelonPage.clear()")
     page.type("FirstName", "Иван")
     page.click("SpeedButton1")
-    check(page.value("Memo1").split("\n")[3] == " второй", "a texts file of the user's own gives the entries")
-    page.js("zirvelonPage.openTexts({ arrayBuffer: () => Promise.reject(new DOMException('gone', 'NotFoundError')) })")
-    check(page.js("document.getElementById('ErrorText').textContent") == "File not found.",
-          "a texts file that cannot be read shows the file error")
-    check(page.js("document.getElementById('ErrorCaption').textContent") == "Zirvelon", "the error box's caption")
+    return page.value("Memo1").split("\n")[7]
+
+
+def own_texts(page, args, work):
+    page.open()
+    delivered = texts_line(page)
+    check(delivered == cli(args, {"FirstName": "Иван"}).split("\n")[7], "the delivered texts at first")
+    own = work / "own.dat"
+    own.write_bytes("первый\r\n@\nвторой\n".encode("cp1251"))
+    page.choose_file(own)
+    page.wait_until("document.getElementById('Announce').textContent.startsWith('Тексты')")
+    check(page.text("Announce") == "Тексты из файла «own.dat» прочитаны.", "the page says that it read the file")
+    check(texts_line(page) == " первый", "a texts file of the user's own gives the entries")
+    # Refused files: each a Russian message naming the file and the reason, the texts unchanged.
+    limit = 16 * 1024 * 1024
+    binary = work / "program"
+    binary.write_bytes(pathlib.Path("/bin/ls").read_bytes())
+    empty = work / "empty.dat"
+    empty.write_bytes(b"")
+    no_texts = work / "separators.dat"
+    no_texts.write_bytes(b"@\r\n@\r\n")
+    large = work / "large.dat"
+    with open(large, "wb") as out:
+        out.truncate(limit + 1)  # sparse: no room on the disk
+    cases = [
+        (binary, "Тексты из файла «program» не прочитаны: это не текстовый файл (в нём есть символы NUL)."),
+        (empty, "Тексты из файла «empty.dat» не прочитаны: файл пуст."),
+        (no_texts, "Тексты из файла «separators.dat» не прочитаны: в нём нет ни одного текста."),
+        (large, "Тексты из файла «large.dat» не прочитаны: файл слишком велик: в нём 16 МБ (16\u00a0777\u00a0217 байт), "
+                "а страница берёт файлы до 16 МБ."),
+    ]
+    for path, message in cases:
+        page.choose_file(path)
+        shown = page.text("ErrorText")
+        check(shown == message + " Тексты остались прежними.", f"{path.name}: the message {shown!r}")
+        check(page.js("document.getElementById('ErrorBox').open"), f"{path.name}: in the error box")
+        page.press("Escape")
+        check(texts_line(page) == " первый", f"{path.name}: the texts unchanged")
+    # A file that fails part way: changed on the disk after it was chosen, so
+    # the browser stops reading it.
+    page.js("(() => { const input = document.createElement('input'); input.type = 'file'; input.id = 'Later';"
+            " input.hidden = true; document.body.append(input); })()")
+    changing = work / "changing.dat"
+    changing.write_bytes("другой\n".encode("cp1251") * 1000)
+    page.choose_file(changing, "#Later")
+    changing.write_bytes("третий\n".encode("cp1251") * 2000)
+    later = time.time() + 10
+    os.utime(changing, (later, later))
+    page.js("zirvelonPage.openTexts(document.getElementById('Later').files[0])")
+    shown = page.text("ErrorText")
+    check(shown == "Тексты из файла «changing.dat» не прочитаны: файл не удалось дочитать: он изменился или стал "
+                   "недоступен. Тексты остались прежними.", f"a file that fails part way: {shown!r}")
+    page.press("Escape")
+    check(texts_line(page) == " первый", "a file that fails part way: the texts unchanged")
+    page.js("zirvelonPage.openTexts({ name: 'gone.dat', size: 10,"
+            " arrayBuffer: () => Promise.reject(new DOMException('gone', 'NotFoundError')) })")
+    check(page.text("ErrorText") == "Тексты из файла «gone.dat» не прочитаны: файл не найден: его переместили или "
+                                    "удалили. Тексты остались прежними.", "a file that is gone")
+    check(page.text("ErrorCaption") == "Zirvelon", "the error box's caption")
     page.click("ErrorOk")
+
+
+def own_texts_utf8(page):
+    """A texts file saved as UTF-8, as today's editors save it, read as its letters."""
+    page.open()
+    for name, data in (("utf8.dat", "первый\n@\nвторой\n".encode("utf-8")),
+                       ("bom.dat", b"\xef\xbb\xbf" + "первый\n@\nвторой\n".encode("utf-8"))):
+        path = pathlib.Path(tempfile.gettempdir(), f"zirvelon-page-{os.getpid()}-{name}")
+        path.write_bytes(data)
+        page.choose_file(path)
+        path.unlink()
+        check(texts_line(page) == " первый", f"{name}: a texts file in UTF-8 reads as its letters")
+
+
+# The birth date as people type it, key by key: (keys, what the field shows).
+TYPED_DATES = [
+    ("15.03.1985", "15.03.1985"),
+    ("15.3.1985", "15.03.1985"),
+    ("5.3.1985", "05.03.1985"),
+    ("05.03.1985", "05.03.1985"),
+    ("15031985", "15.03.1985"),
+    ("15/03/1985", "15.03.1985"),
+    ("1.12.1985", "01.12.1985"),
+    ("3.1.1985", "03.01.1985"),
+]
+# Texts that are no date: (typed, the note beside the field, the date used:
+# the last one that the field held, today's when it held none since Clear).
+NO_DATES = [
+    ("15.03.10000", "«15.03.10000» — год 10000 вне 100–9999", "15.03.1000"),
+    ("31.02.1990", "«31.02.1990» — такой даты нет: в феврале 1990 года 28 дней", TODAY_TEXT),
+    ("29.02.1900", "«29.02.1900» — такой даты нет: в феврале 1900 года 28 дней", TODAY_TEXT),
+    ("31.04.2001", "«31.04.2001» — такой даты нет: в апреле 2001 года 30 дней", TODAY_TEXT),
+    ("15.13.1985", "«15.13.1985» — месяца 13 нет", TODAY_TEXT),
+    ("15.03", "«15.03.» — дата введена не полностью, нужна вида ДД.ММ.ГГГГ", TODAY_TEXT),
+    ("", "Дата не введена", TODAY_TEXT),
+]
+
+
+def date_typing(page):
+    page.open()
+    for keys, shown in TYPED_DATES:
+        for how in ("Tab", "click into the day"):
+            page.js("zirvelonPage.clear()")
+            page.type("FirstName", "Иван")
+            if how == "Tab":
+                page.focus("Psevdo")
+                page.press("Tab")
+            else:
+                box = page.js("(() => { const r = document.getElementById('DateTimePicker1').getBoundingClientRect();"
+                              " return [r.left + 8, r.top + r.height / 2]; })()")
+                for kind in ("mousePressed", "mouseReleased"):
+                    page.b.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+            check(page.focused() == "DateTimePicker1", f"{keys} by {how}: the focus in the date field")
+            page.keys(keys)
+            day, month, year = shown.split(".")
+            page.press("Enter")
+            check(page.value("DateTimePicker1") == shown and f"\n{year}-{month}-{day}\n" in page.value("Memo1"),
+                  f"{keys} typed after {how}: {page.value('DateTimePicker1')!r}, the listing's date "
+                  f"{[line for line in page.value('Memo1').split(chr(10)) if line[:2] in ('19', '20')]}")
+            check(page.text("DateNote") == "", f"{keys}: no note")
+    # A paste is typed the same way.
+    page.js("zirvelonPage.clear()")
+    page.b.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    page.js("document.getElementById('DateTimePicker1').select()")
+    page.paste("DateTimePicker1", "15.03.1985\n")
+    check(page.value("DateTimePicker1") == "15.03.1985", f"a pasted date: {page.value('DateTimePicker1')!r}")
+    for keys, note, used in NO_DATES:
+        page.js("zirvelonPage.clear()")
+        page.type("FirstName", "Иван")
+        page.focus("DateTimePicker1")
+        page.js("document.getElementById('DateTimePicker1').select()")
+        if keys:
+            page.keys(keys)
+        else:
+            page.key("DateTimePicker1", "Backspace", "Backspace", 8)
+        shown = page.value("DateTimePicker1")
+        page.key("DateTimePicker1", "Tab", "Tab", 9)  # leaving the field
+        expected = f"{note}. Используется {used}."
+        check(page.value("DateTimePicker1") == shown and page.text("DateNote") == expected,
+              f"{keys!r} is kept ({page.value('DateTimePicker1')!r}) with the note {page.text('DateNote')!r}")
+        check(page.js("document.getElementById('DateTimePicker1').getAttribute('aria-invalid')") == "true",
+              f"{keys!r}: the field is marked as holding no date")
+        page.click("SpeedButton1")
+        day, month, year = used.split(".")
+        date_line = "" if used == TODAY_TEXT else f"{year}-{month}-{day}\n"
+        check(page.value("Memo1").startswith(f"Иван\n{date_line}Число вашего имени"),
+              f"{keys!r}: Result reads the date that the note names")
+        check(page.value("DateTimePicker1") == shown, f"{keys!r}: Result keeps the text")
+    # The note goes as soon as the field holds a date again.
+    page.focus("DateTimePicker1")
+    page.js("document.getElementById('DateTimePicker1').select()")
+    page.keys("01.01.2000")
+    check(page.text("DateNote") == "" and page.js("document.getElementById('DateTimePicker1').ariaInvalid") is None,
+          "a date typed again takes the note away")
+    check(page.js("document.getElementById('DateTimePicker1').getAttribute('aria-describedby')") == "DateNote",
+          "the note describes the field")
+
+
+def keyboard(page, args):
+    """A reading, Save as, Clear and About with Tab, Enter, Space and Escape alone."""
+    page.open()
+    check(page.focused() == "FirstName", "the focus starts in the first name")
+    page.keys("Иван")
+    order = []
+    for _ in range(5):
+        page.press("Tab")
+        order.append(page.focused())
+    check(order == ["SecondName", "Famelie", "Psevdo", "DateTimePicker1", "SpeedButton1"],
+          f"Tab follows the page as it is seen, and reaches Результат: {order}")
+    page.press("Space")
+    check(page.value("Memo1") == cli(args, {"FirstName": "Иван"}), "Space on Результат gives the reading")
+    page.wait_until("document.getElementById('Announce').textContent.startsWith('Результат')")
+    heard = page.text("Announce")
+    check(heard.startswith("Результат. Иван. Число вашего имени 2.") and
+          page.js("document.getElementById('Announce').getAttribute('role')") == "status",
+          f"a screen reader hears the reading: {heard[:60]!r}")
+    check(page.js("document.getElementById('Memo1').getAttribute('aria-label')") != "Результат",
+          "the result box is not named as the button")
+    page.press("Enter")
+    check(page.value("Memo1") == cli(args, {"FirstName": "Иван"}), "Enter on Результат gives it again")
+    page.press("Tab")
+    check(page.focused() == "Memo1", f"then the result box: {page.focused()}")
+    page.press("Tab")
+    check(page.focused() == "Button3", f"then Save as: {page.focused()}")
+    for old in page.downloads.iterdir():
+        old.unlink()
+    page.press("Enter")
+    done = page.b.wait_for("Browser.downloadProgress", where=lambda p: p["state"] in ("completed", "canceled"))
+    check(done["state"] == "completed", "Enter on Save as downloads the report")
+    page.press("Tab")
+    check(page.focused() == "Button1", f"then Clear: {page.focused()}")
+    page.press("Space")
+    check(page.value("FirstName") == "" and page.focused() == "FirstName", "Clear, and the focus in the first name")
+    page.keys("Петр")
+    page.press("Enter")
+    check(page.value("Memo1").startswith("Петр\n"), "Enter in a field gives the reading")
+    page.press("Tab", shift=True)
+    check(page.focused() == "N6", f"Shift+Tab from the first name reaches the menu: {page.focused()}")
+    page.press("ArrowRight")
+    check(page.focused() == "OpenTexts", "Right moves along the menu bar")
+    page.press("ArrowRight")
+    check(page.focused() == "N6", "and round to its start")
+    page.press("Enter")
+    check(page.js("document.getElementById('Form2').open") and page.focused() == "AboutButton1",
+          "Enter on О программе opens About with the focus on OK")
+    page.press("Escape")
+    check(not page.js("document.getElementById('Form2').open") and page.focused() == "N6",
+          "Escape closes About at once, the focus back on the menu")
+    page.press("Space")
+    page.press("Space")
+    check(not page.js("document.getElementById('Form2').open") and page.focused() == "N6", "Space on OK closes it")
+
+
+def axe(page, tools, shots):
+    """axe-core's checks (WCAG 2.2 A and AA and its best practices) in every state, at phone and desktop width."""
+    source = pathlib.Path(tools, "axe-core", "axe.min.js").read_text(encoding="utf-8")
+    states = {
+        "opened": "",
+        "result": "document.getElementById('FirstName').value = 'Иван'; zirvelonPage.result();",
+        "about": "document.getElementById('N6').click();",
+        "error": "zirvelonPage.openTexts({ name: 'x.dat', size: 0, arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });",
+    }
+    for width, height, scale, mobile in ((360, 740, 2, True), (1366, 768, 1, False)):
+        page.b.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                    mobile=mobile)
+        for state, steps in states.items():
+            page.open()
+            page.js(steps + "void 0")
+            time.sleep(0.2)
+            page.js(source + ";void 0")
+            found = page.js("axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
+                            " 'wcag21aa', 'wcag22aa', 'best-practice'] } }).then((r) => r.violations.map((v) =>"
+                            " v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))")
+            check(found == [], f"axe at {width} pixels, {state}: {found}")
+            page.screenshot(shots / f"axe-{width}-{state}.png")
+    page.b.call("Emulation.clearDeviceMetricsOverride")
+
+
+def hosting(page, args):
+    """The files for hosting and for a phone: the policy, the description, the manifest and its icons, the
+    pictures at 1x, 2x and 3x, robots.txt and each text file compressed beside itself."""
+    page.open()
+    policy = page.js("document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    check(policy == "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; "
+                    "style-src 'self'; img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+                    "form-action 'none'", f"the policy: {policy}")
+    check(len(page.js("document.querySelector('meta[name=description]').content")) > 50, "a meta description")
+    site = pathlib.Path(args.site)
+    manifest = json.loads((site / "manifest.webmanifest").read_text(encoding="utf-8"))
+    sizes = {icon["sizes"] for icon in manifest["icons"]}
+    check({"192x192", "512x512"} <= sizes, f"the manifest's icons have the sizes a phone asks for: {sorted(sizes)}")
+    for icon in manifest["icons"]:
+        if icon["type"] == "image/png":
+            data = (site / icon["src"]).read_bytes()
+            size = f"{int.from_bytes(data[16:20], 'big')}x{int.from_bytes(data[20:24], 'big')}"
+            check(size == icon["sizes"], f"{icon['src']} is {size}, as the manifest says")
+    check(page.js("document.querySelector('link[rel=manifest]').href").endswith("/manifest.webmanifest"),
+          "the page names its manifest")
+    srcset = page.js("document.querySelector('#SpeedButton1 img').srcset")
+    check(srcset == "eye.png 150w, eye@2x.png 300w, eye@3x.png 450w", f"the eye at 1x, 2x and 3x: {srcset}")
+    check((site / "robots.txt").read_text().startswith("User-agent: *"), "robots.txt")
+    for path in sorted(site.iterdir()):
+        if path.suffix in (".html", ".css", ".js", ".webmanifest", ".svg", ".txt"):
+            packed = path.with_name(path.name + ".gz")
+            check(packed.is_file() and gzip.decompress(packed.read_bytes()) == path.read_bytes(),
+                  f"{path.name}.gz holds {path.name}")
+            unpacked = subprocess.run([args.brotli, "-d", "-c", str(path) + ".br"], capture_output=True).stdout
+            check(unpacked == path.read_bytes(), f"{path.name}.br holds {path.name}")
+    script = (site / "page.js").read_text(encoding="utf-8")
+    check(script.count("\n") < 5 and "//" not in script.replace("://", ""), "the script is minified")
+    # The core's own functions (embind's carry argCount) are exactly those that the page calls.
+    source = (pathlib.Path(__file__).parents[2] / "web" / "page" / "page.js").read_text(encoding="utf-8")
+    called = sorted(set(re.findall(r"\bcore\s*\.(\w+)\(", source)))
+    exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && m[k].argCount !== undefined))"))
+    check(exported == called, f"the core exports what the page calls, nothing more: {exported} against {called}")
+
+
+def offline(args, work):
+    """Once visited, the page works without a network; a new version is what the next visit shows."""
+    copy = work / "site"
+    shutil.copytree(args.site, copy)
+    requests = []
+    server = SiteServer(copy, requests)
+    browser = Browser()
+    try:
+        page = Page(browser, server.url, work / "downloads")
+        controlled = ("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? true : new Promise("
+                      "(done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true))))")
+        check(page.js(controlled), "the service worker keeps the site")
+        first = page.js("caches.keys()")
+        # A new version of the site: another title, and so another service worker.
+        index = copy / "index.html"
+        index.write_text(index.read_text(encoding="utf-8").replace("<title>", "<title>Новая "), encoding="utf-8")
+        subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" / "pack_site.py"),
+                        str(pathlib.Path(__file__).parents[2] / "web" / "page" / "sw.js"), str(copy), args.brotli],
+                       check=True)
+        page.open()
+        check(page.js("document.title").startswith("Новая "), "the next visit shows the new version")
+        deadline = time.monotonic() + 20
+        while first[0] in page.js("caches.keys()") and time.monotonic() < deadline:
+            time.sleep(0.1)
+        keys = page.js("caches.keys()")
+        check(len(keys) == 1 and keys != first, f"the new version's copy took the old one's place: {first} -> {keys}")
+        # The network gone: the browser cut off and the server stopped.
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        server.close()
+        server = None
+        page.open()
+        page.fill(WORKED[2][0])
+        page.click("SpeedButton1")
+        check(page.value("Memo1") == cli(args, WORKED[2][0]), "without a network: the page gives the reading")
+        check(page.js("document.title").startswith("Новая "), "without a network: the new version")
+    finally:
+        browser.close()
+        if server:
+            server.close()
 
 
 def layout(browser, page, shots, args, work):
@@ -348,8 +685,24 @@ def layout(browser, page, shots, args, work):
     page.open()
     wide = page.js("(() => { const c = document.getElementById('ClientArea').getBoundingClientRect();"
                    " const m = document.getElementById('Memo1').getBoundingClientRect();"
-                   " return [m.left - c.left, m.top - c.top, m.width, m.height]; })()")
-    check(wide == [260, 6, 293, 339], f"on a wide screen the result box stands where the window has it: {wide}")
+                   " return [c.width / 561, m.left - c.left, m.top - c.top, m.width, m.height]; })()")
+    scale = wide[0]
+    check([round(v / scale, 1) for v in wide[1:]] == [260, 6, 293, 339],
+          f"on a wide screen the result box stands where the window has it: {wide}")
+    check(1.25 <= scale <= 1.75 and round(scale, 3) == round(min((1024 - 32) / 563, (640 - 16) / 425), 3),
+          f"the window scaled up with the screen: {scale}")
+    targets = page.js("[...document.querySelectorAll('input, button, textarea')].filter((e) => e.offsetParent)"
+                      ".map((e) => { const r = e.getBoundingClientRect(); return [e.id, r.width, r.height]; })"
+                      ".filter(([, w, h]) => w < 24 || h < 24)")
+    check(not targets, f"every target at least 24 by 24: {targets}")
+    for width, height in ((1366, 768), (2560, 1440), (768, 1024)):
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        page.open()
+        box = page.js("(() => { const r = document.getElementById('Form1').getBoundingClientRect();"
+                      " return [r.left, r.right, r.bottom, parseFloat(getComputedStyle(document.body).fontSize)]; })()")
+        check(box[0] >= 0 and box[1] <= width and box[2] <= height and 11 * 1.25 <= box[3] <= 11 * 1.75,
+              f"{width} by {height}: the window within the screen, its text scaled: {box}")
+        page.screenshot(shots / f"wide-{width}.png")
     browser.call("Emulation.clearDeviceMetricsOverride")
 
 
@@ -369,7 +722,7 @@ def from_disk(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--site", "--cli", "--texts", "--screenshots"):
+    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     shots = pathlib.Path(args.screenshots)
@@ -378,12 +731,14 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zirvelon-page-") as folder:
         work = pathlib.Path(folder)
         (work / "downloads").mkdir()
-        site = Site(args.site)
+        site = SiteServer(args.site)
         browser = Browser()
         try:
             page = Page(browser, site.url, work / "downloads")
             for step in (lambda: worked_examples(page, args, work), lambda: states(page), lambda: key_filter(page),
-                         lambda: paste(page), lambda: about(page), lambda: own_texts(page, work),
+                         lambda: paste(page), lambda: date_typing(page), lambda: keyboard(page, args),
+                         lambda: about(page), lambda: own_texts(page, args, work), lambda: own_texts_utf8(page),
+                         lambda: hosting(page, args), lambda: axe(page, args.tools, shots),
                          lambda: layout(browser, page, shots, args, work)):
                 step()
             check(page.js("cspViolations.length") == 0, "nothing against the Content-Security-Policy")
@@ -393,6 +748,7 @@ def main():
             browser.close()
             site.close()
         from_disk(args, work)
+        offline(args, work)
     print(f"page tests: {len(failures)} failed" if failures else "page tests: all passed")
     print(f"screenshots: {shots}")
     return 1 if failures else 0

@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
 # Checks what the Windows build delivers, under Wine on an X display:
 #
-#   - the programs' file resources (icon, Russian version block) and subsystems;
+#   - the programs' file resources (icon in every size, Russian version block)
+#     and subsystems;
 #   - the program folder, and the zip holding the same folder;
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
 #     in Cyrillic (the report's time of day masked);
-#   - the installer installs silently, with its shortcut and its entry in
-#     the list of installed programs; the installed program, started through
+#   - the installer installs silently into the folder that /D= names, with
+#     its shortcut and its entry in the list of installed programs;
+#     installed again without /D=, it goes into the same folder, replaces
+#     the program, removes what it no longer ships and keeps the user's
+#     changed shifr.dat (the delivered one beside it as shifr.dat.new);
+#   - the installed program, started through
 #     the shortcut, opens its window with the texts loaded (screenshots in
 #     <build>/screenshots/); saved through the system's Save dialog, the
 #     report goes to the user's Documents folder under the name that the
 #     extension rule gives the typed one, and "Нет" to the overwrite question
-#     opens the dialog again; while it runs, the installer and the
-#     uninstaller give up with an exit code that says so and change nothing;
-#     once it has ended, the uninstaller removes it all;
+#     opens the dialog again; birth dates typed into it key by key give the
+#     listing and the picker that date, in Russian and, started once more, in
+#     American English (tests/ui/birth_date_typing.sh); while it runs, the
+#     installer and the registered quiet uninstall command give up with an
+#     exit code that says so and change nothing; once it has ended, it opens
+#     at 192 dots per inch at twice the size, the Result button showing the
+#     eye drawn at 2x pixel for pixel; then, beside a file that another
+#     program holds, the quiet uninstall command ends with 2 and keeps what
+#     it needs to run again; run again, it removes it all, before it returns,
+#     but the user's shifr.dat and a file that the installer did not put
+#     there, and leaves nothing in %TEMP%.
 #   - with a texts file of one's own in %APPDATA%\Zirvelon, both installed
 #     programs, started in the program's folder, read it (before it is
-#     there, zirvelon-cli.exe reads the delivered one), and the uninstaller
-#     leaves it.
+#     there, zirvelon-cli.exe reads the program folder's).
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -78,6 +90,11 @@ for exe in zirvelon.exe zirvelon-cli.exe; do
   wrestool -x --raw --type=16 "$folder/$exe" | od -An -tx1 | tr -d ' \n' | grep -q '1904e304' ||
     fail "$exe: the version block's translation is not 0x0419, 1251"
 done
+# The program's icon: a bitmap for the title bar, the task bar and Explorer
+# at every scale of the screen (100 % to 300 %).
+wrestool -x --type=14 "$folder/zirvelon.exe" -o "$work/zirvelon.ico" || fail "zirvelon.exe: no icon to extract"
+icon_sizes=$(icotool -l "$work/zirvelon.ico" 2>/dev/null | sed -n 's/.* --width=\([0-9]*\) .*/\1/p' | xargs)
+[ "$icon_sizes" = "16 20 24 32 40 48 64 256" ] || fail "zirvelon.exe's icon holds the sizes $icon_sizes"
 subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem" { print $3, $4 }'; }
 [ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
@@ -174,19 +191,29 @@ compare "bad-date" "" --birth 1980-13-45
 # --- the installer ------------------------------------------------------------
 
 program_files=$(unix_path 'C:\Program Files')
-installed=$program_files/$name
+# Installed where /D= says: a folder of the user's choice, which a second
+# installation has to find.
+installed_windows='C:\Apps\'"$name"
+installed=$(unix_path "$installed_windows")
 shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/$name.lnk
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
 [ ! -e "$installed" ] || fail "$installed is there before the installation"
 
-step "$package.exe /S"
-"$wine" "$build/$package.exe" /S || fail "the installer ended with $?"
+step "$package.exe /S /D=$installed_windows"
+"$wine" "$build/$package.exe" /S "/D=$installed_windows" || fail "the installer ended with $?"
 wait_for 30 test -f "$installed/uninstall.exe" || fail "no uninstaller in $installed"
-installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-[ "$installed_files" = "$(printf '%s\nuninstall.exe\n' "$files" | LC_ALL=C sort)" ] ||
-  fail "the installed folder holds:
+# The installed files: the program folder's, and the uninstaller and the
+# install log, and those named here.
+expect_installed() {
+  local installed_files
+  installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  [ "$installed_files" = "$(printf '%s\n' "$files" install.log uninstall.exe "$@" | LC_ALL=C sort)" ] ||
+    fail "the installed folder holds:
 $installed_files"
-diff -r -x uninstall.exe "$folder" "$installed" >/dev/null || fail "the installed files differ from the program folder"
+}
+expect_installed
+diff -r -x uninstall.exe -x install.log "$folder" "$installed" >/dev/null ||
+  fail "the installed files differ from the program folder"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
 # The shortcut's working folder: among its strings, each a count of UTF-16
 # units (Windows counts the characters, Wine the closing NUL too) and the
@@ -198,8 +225,8 @@ lnk_string() {
   count=$((${#units} / 4))
   printf '(%02x|%02x)00%s' "$count" "$((count + 1))" "$units"
 }
-hex <"$shortcut" | grep -Eq "$(lnk_string "C:\\Program Files\\$name")" ||
-  fail "the shortcut does not start the program in C:\\Program Files\\$name"
+hex <"$shortcut" | grep -Eq "$(lnk_string "$installed_windows")" ||
+  fail "the shortcut does not start the program in $installed_windows"
 # The key as a .reg file (UTF-16), whose lines read "Name"="value" with
 # backslashes and quotes escaped.
 "$wine" reg export "$uninstall_key" "$(windows_path "$work/uninstall.reg")" >/dev/null 2>&1 || fail "no $uninstall_key"
@@ -211,18 +238,76 @@ $registry"
 expect_value DisplayName "$name"
 expect_value DisplayVersion "$version"
 expect_value Publisher "$maker"
-expect_value DisplayIcon "C:\\Program Files\\$name\\zirvelon.exe,0"
-expect_value UninstallString "\"C:\\Program Files\\$name\\uninstall.exe\""
+expect_value DisplayIcon "$installed_windows\\zirvelon.exe,0"
+expect_value InstallLocation "$installed_windows"
+expect_value UninstallString "\"$installed_windows\\uninstall.exe\""
 
 step "the installed zirvelon-cli.exe"
 installed_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}" | od -c)
 [ "$installed_out" = "$(cd "$here/resources" && "$linux_cli" "${petrov[@]}" | od -c)" ] ||
   fail "the installed zirvelon-cli.exe prints another listing"
 
+# Runs the uninstall entry's QuietUninstallString as written in the registry
+# (run_registered_command.exe starts the whole line, as the system's tools
+# do) and sets quiet_code to its exit code; fails when it returns before it has ended,
+# which %TEMP% shows: it must hold nothing new then.
+temp=$(unix_path "$("$wine" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
+[ -d "$temp" ] || fail "no %TEMP% folder in the prefix: \"$temp\""
+quiet_uninstall() {
+  local before_temp
+  before_temp=$(cd "$temp" && find . | LC_ALL=C sort)
+  quiet_code=0
+  "$wine" "$build/bin/run_registered_command.exe" "${uninstall_key#HKLM\\}" QuietUninstallString || quiet_code=$?
+  [ "$(cd "$temp" && find . | LC_ALL=C sort)" = "$before_temp" ] ||
+    fail "the quiet uninstall command left in %TEMP%: $(cd "$temp" && find . | LC_ALL=C sort | diff <(echo "$before_temp") - | grep '^>')"
+}
+
+# A folder with "%" in its name is refused: cmd.exe, which runs the quiet
+# uninstall command, would read a variable in it.
+refuse_percent_folder() {
+  step "$package.exe /S /D=C:\\Apps\\100%"
+  local code=0
+  "$wine" "$build/$package.exe" /S '/D=C:\Apps\100%' || code=$?
+  [ "$code" = 2 ] || fail "the installer into C:\\Apps\\100% ended with $code, not 2"
+  [ ! -e "$(unix_path 'C:\Apps\100%')" ] || fail "the installer made C:\\Apps\\100%"
+}
+refuse_percent_folder
+
+# --- installing again -----------------------------------------------------------
+
+# Over the first installation, without /D=: the installer finds its folder,
+# replaces the program (a damaged zirvelon.exe becomes the delivered one
+# again), removes a file that the earlier installer recorded and this one
+# does not ship, and keeps the user's shifr.dat, changed in one byte (its
+# size the same), with the delivered one beside it.
+install_again() {
+  step "$package.exe /S over the installation in $installed_windows"
+  printf '\xcd' | dd of="$installed/shifr.dat" bs=1 count=1 conv=notrunc status=none  # "Ваше" becomes "Наше"
+  cp "$installed/shifr.dat" "$work/users-shifr.dat"
+  cmp -s "$installed/shifr.dat" "$here/resources/shifr.dat" && fail "shifr.dat did not change"
+  echo damaged >"$installed/zirvelon.exe"
+  echo old >"$installed/styles/qwindowsstyle.dll"
+  "$wine" reg add "$uninstall_key\\Files" /v 'styles\qwindowsstyle.dll' /d '' /f >/dev/null 2>&1 ||
+    fail "cannot record styles\\qwindowsstyle.dll as installed"
+  "$wine" "$build/$package.exe" /S || fail "the installer, run again, ended with $?"
+  [ ! -e "$program_files/$name" ] || fail "the second installation went into $program_files/$name"
+  "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' | grep -qF "$installed_windows" ||
+    fail "the uninstall entry no longer names $installed_windows"
+  expect_installed shifr.dat.new
+  diff -r -x uninstall.exe -x install.log -x shifr.dat -x shifr.dat.new "$folder" "$installed" >/dev/null ||
+    fail "the files installed again differ from the program folder"
+  cmp -s "$installed/shifr.dat" "$work/users-shifr.dat" || fail "the reinstall replaced the user's shifr.dat"
+  cmp -s "$installed/shifr.dat.new" "$here/resources/shifr.dat" || fail "shifr.dat.new is not the delivered shifr.dat"
+  iconv -f UTF-16 -t UTF-8 "$installed/install.log" | grep -qF "shifr.dat изменён и оставлен" ||
+    fail "the install log does not say that shifr.dat was kept: $(iconv -f UTF-16 -t UTF-8 "$installed/install.log")"
+}
+install_again
+
 # A normal user may not write into the program's folder: texts of one's own
 # go to %APPDATA%\Zirvelon, saved as Notepad saves a new file (UTF-8 without
 # a mark). Both programs, started in the program's folder as the shortcut
 # starts them, read that file; the window's report below shows its texts.
+# The file goes again once the window has read it.
 step "texts of one's own in %APPDATA%\\Zirvelon"
 own=$(unix_path "$("$wine" cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')\\$name")
 [ -n "$own" ] && [ ! -e "$own/shifr.dat" ] || fail "no %APPDATA% in the prefix, or $own/shifr.dat is there before the check"
@@ -322,11 +407,12 @@ saved_all() { [ "$(saved)" = "$(printf '%s\n' UP.HTML dot plain.html report.txt)
 wait_for 10 saved_all || fail "Documents holds, after saving:
 $(saved)"
 for file in UP.HTML dot plain.html report.txt; do
-  head -c 27 "$documents/$file" | grep -qx '<html> <head> </head><body>' || fail "$file is no report"
+  head -c 56 "$documents/$file" | grep -qx '<html> <head><meta charset="windows-1251"> </head><body>' || fail "$file is no report"
 done
 iconv -f CP1251 -t UTF-8 "$documents/plain.html" | grep -q 'Свой текст [1-9]' ||
   fail "the window did not read the texts of one's own in $own"
-[ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\nuninstall.exe\n' "$files" | wc -l)" ] ||
+rm "$own/shifr.dat"
+[ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\n' "$files" install.log uninstall.exe shifr.dat.new | wc -l)" ] ||
   fail "saving wrote into the program's folder"
 # The same name again: the question, and "Нет" (Escape) opens the dialog
 # again, which Escape then cancels; the earlier report stays.
@@ -348,7 +434,11 @@ sleep 1
 xdotool key Escape
 sleep 0.5
 
-step "the installer and the uninstaller, /S, while the program runs"
+step "birth dates typed key by key into the installed program in ru_RU.UTF-8"
+source "$here/tests/ui/birth_date_typing.sh"
+type_birth_dates "$window" d.m.y '%02d.%02d.%d'
+
+step "the installer /S and the registered quiet uninstall command while the program runs"
 program_runs || fail "the program started through its shortcut does not run"
 installed_state() {
   (cd "$installed" && find . | LC_ALL=C sort)
@@ -361,14 +451,8 @@ sleep 1  # so that a change of any file would leave a newer change time
 code=0
 "$wine" "$build/$package.exe" /S || code=$?
 [ "$code" = 2 ] || fail "the installer over the running program ended with $code, not 2"
-# In its own folder (_?=, the folder's short name: the uninstaller takes the
-# option only unquoted) the uninstaller runs without a copy of itself, so
-# that its exit code comes back.
-short_installed=$("$wine" winepath -s "$(windows_path "$installed")" 2>/dev/null | tr -d '\r')
-case $short_installed in *" "* | "") fail "no short name without blanks for $installed: \"$short_installed\"" ;; esac
-code=0
-"$wine" "$(windows_path "$installed/uninstall.exe")" /S "_?=$short_installed" || code=$?
-[ "$code" = 2 ] || fail "the uninstaller beside the running program ended with $code, not 2"
+quiet_uninstall
+[ "$quiet_code" = 2 ] || fail "the quiet uninstall command beside the running program ended with $quiet_code, not 2"
 [ "$(installed_state)" = "$before" ] || fail "the installed files, entry or shortcut changed: $(installed_state)"
 changed=$(find "$installed" "$shortcut" -cnewer "$work/before-setup")
 [ -z "$changed" ] || fail "files changed while the program ran: $changed"
@@ -376,20 +460,102 @@ program_runs || fail "the program no longer runs"
 
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
+
+# Once more in American English, whose short date puts the month first; only
+# now, since a program started in another locale rewrites the prefix's
+# regional settings for those already running.
+step "birth dates typed into the installed program in en_US.UTF-8"
+(cd "$installed" && LC_ALL=en_US.UTF-8 "$wine" ./zirvelon.exe >/dev/null 2>&1 &)
+wait_for 30 has_main_window || fail "the program started in en_US.UTF-8 opened no window"
+sleep 1
+window=$(main_window)
+type_birth_dates "$window" m/d/y '%d/%d/%d'
+eval "$(geometry "$window")"
+xdotool mousemove $((X + 105)) $((Y + 10)) click 1
+wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program in en_US.UTF-8 did not end on its menu command"
+step "the window at 192 dots per inch: twice the size, the eye drawn at 2x on Result"
+# The screen's scale as Windows' display settings set it, read by each
+# program as it starts.
+desktop_key='HKCU\Control Panel\Desktop'
+"$wine" reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null || fail "could not set LogPixels"
+"$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+wait_for 30 has_main_window || fail "no window at 192 dots per inch"
+sleep 2
+window=$(main_window)
+eval "$(geometry "$window")"
+[ "$WIDTH" = $((2 * 561)) ] || fail "the window at 192 dots per inch is $WIDTH pixels wide, not twice 561"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window shows no 64 × 64 icon at 192 dots per inch"
+# Enabled by a letter in FirstName, so that the picture shows its own
+# colours; the mouse then leaves the window, so that the button is flat.
+setxkbmap -display "$DISPLAY" ru
+xdotool mousemove $((X + 2 * 67)) $((Y + 2 * 35)) click 1
+xdotool type --delay 50 'И'
+setxkbmap -display "$DISPLAY" us
+xdotool mousemove 0 0
+sleep 1
+# The whole screen: a window this size may reach past the screen's edge.
+import -window root "$shots/main-window-192dpi.png"
+place=$(python3 "$here/tests/windows/find_picture.py" "$shots/main-window-192dpi.png" \
+  "$here/resources/pictures/eye@2x.png") ||
+  fail "the Result button does not show eye@2x.png pixel for pixel (screen in $shots/main-window-192dpi.png)"
+step "  eye@2x.png at $place on the screen"
+xdotool mousemove $((X + 2 * 105)) $((Y + 2 * 10)) click 1
+wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program at 192 dots per inch did not end"
+"$wine" reg delete "$desktop_key" /v LogPixels /f >/dev/null || fail "could not remove LogPixels"
 step "screenshots in $shots"
 
 # --- the uninstaller ----------------------------------------------------------
 
-step "uninstall.exe /S"
-# The uninstaller runs from a copy of itself in the temporary folder and
-# returns at once; the folder goes when it has done.
-"$wine" "$(windows_path "$installed/uninstall.exe")" /S || fail "the uninstaller ended with $?"
-wait_for 60 test ! -e "$installed" || fail "$installed is still there: $(cd "$installed" && find . | head)"
-[ ! -e "$shortcut" ] || fail "the shortcut $shortcut is still there"
-! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "$uninstall_key is still there"
-[ -d "$program_files" ] || fail "the uninstaller removed $program_files"
-[ -f "$own/shifr.dat" ] || fail "the uninstaller removed the user's own texts in $own"
-rm "$own/shifr.dat"
-rmdir "$own" 2>/dev/null || true
+# Once the program has ended: while another program holds one of its files,
+# the quiet command removes the rest and ends with 2, keeping the held file,
+# the uninstaller, the entry and the shortcut, so that it can run again.
+uninstall_while_a_file_is_held() {
+  step "the registered quiet uninstall command while another program holds a file"
+  local held=licenses/Zirvelon.txt
+  mkfifo "$work/hold"
+  "$wine" "$build/bin/hold_file.exe" "$(windows_path "$installed/$held")" <"$work/hold" >"$work/hold.out" &
+  local holder=$!
+  exec 8>"$work/hold"
+  wait_for 10 grep -q "^held" "$work/hold.out" || fail "hold_file.exe did not take $held"
+  quiet_uninstall
+  exec 8>&-
+  wait "$holder" || fail "hold_file.exe ended with $?"
+  [ "$quiet_code" = 2 ] || fail "the quiet uninstall command beside a held file ended with $quiet_code, not 2"
+  local left
+  left=$(cd "$installed" && find . -type f | LC_ALL=C sort)
+  [ "$left" = "$(printf '%s\n' ./$held ./shifr.dat ./uninstall.exe)" ] || fail "after the uninstall beside $held, $installed holds:
+$left"
+  [ -f "$shortcut" ] || fail "the uninstall beside a held file removed the shortcut"
+  "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall beside a held file removed $uninstall_key"
+}
+uninstall_while_a_file_is_held
+
+# Run again, the quiet command removes, before it returns, everything of the
+# program but the user's changed shifr.dat and a file in translations\ that
+# the installer did not put there, each with its folder; the user's folder
+# in %APPDATA% stays as well.
+uninstall_quietly() {
+  step "the registered quiet uninstall command, run again"
+  mkdir -p "$installed/translations"
+  echo mine >"$installed/translations/zirvelon-cli_uk.qm"
+  local appdata
+  appdata=$(unix_path "$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")/$name
+  mkdir -p "$appdata"
+  cp "$work/users-shifr.dat" "$appdata/shifr.dat"
+  quiet_uninstall
+  [ "$quiet_code" = 0 ] || fail "the quiet uninstall command ended with $quiet_code, not 0"
+  local left
+  left=$(cd "$installed" && find . | LC_ALL=C sort)
+  [ "$left" = "$(printf '%s\n' . ./shifr.dat ./translations ./translations/zirvelon-cli_uk.qm)" ] ||
+    fail "after the uninstall, $installed holds:
+$left"
+  cmp -s "$installed/shifr.dat" "$work/users-shifr.dat" || fail "the uninstall changed the user's shifr.dat"
+  [ ! -e "$shortcut" ] || fail "the shortcut $shortcut is still there"
+  ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "$uninstall_key is still there"
+  [ -d "$program_files" ] || fail "the uninstaller removed $program_files"
+  cmp -s "$appdata/shifr.dat" "$work/users-shifr.dat" || fail "the uninstall touched $appdata"
+  rm -rf "$appdata"
+}
+uninstall_quietly
 
 step "all checks passed"

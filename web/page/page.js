@@ -21,27 +21,121 @@
   const now = () => (typeof globalThis.zirvelonClock === 'function' ? globalThis.zirvelonClock() : new Date());
   const dayOf = (moment) => ({ year: moment.getFullYear(), month: moment.getMonth() + 1, day: moment.getDate() });
 
-  // The birth-date picker: DD.MM.YYYY whatever the browser's language, as
-  // the window shows it under a Russian locale; years 100 to 9999.
+  // The birth-date field: DD.MM.YYYY whatever the browser's language, as
+  // the window shows it under a Russian locale; years 100 to 9999. birth is
+  // the date that Result reads: the field's date, or while the field holds
+  // no date, the last date it held, which the note beside it names.
   let birth = { year: 2005, month: 7, day: 21 };
+  const YEARS = [100, 9999];
   const pad = (value, width) => String(value).padStart(width, '0');
   const dateText = (date) => `${pad(date.day, 2)}.${pad(date.month, 2)}.${pad(date.year, 4)}`;
-  function parseDate(text) {
-    const match = /^(\d{1,2})\.(\d{1,2})\.(\d{3,4})$/.exec(text.trim());
-    if (!match) return null;
+  const DateNote = byId('DateNote');
+
+  // Typing a date as the window's picker takes it, key by key: the day and
+  // the month move on by themselves after two digits, or after one that no
+  // second digit can follow (4 to 9 for the day, 2 to 9 for the month); a
+  // separator completes a one-digit part, and one typed right after a part
+  // that moved on by itself does not move on again. The year takes every
+  // digit; what follows it stays as typed, so a text that is no date is
+  // never cut. keys: the text typed since the field was empty.
+  const SEPARATOR = /^[.,/\- ]$/;
+  function typeDate(keys) {
+    const parts = ['', '', ''];
+    let part = 0;
+    let movedOn = false;  // the current part began by itself, nothing typed into it yet
+    let rest = '';  // what follows the year, or what no part takes
+    const complete = () => {
+      parts[part] = parts[part].padStart(2, '0');
+      part += 1;
+    };
+    for (const key of keys) {
+      if (rest !== '') {
+        rest += key;
+      } else if (/^\d$/.test(key)) {
+        parts[part] += key;
+        movedOn = false;
+        const full = parts[part].length === 2 || (parts[part].length === 1 && key > (part === 0 ? '3' : '1'));
+        if (part < 2 && full) {
+          complete();
+          movedOn = true;
+        }
+      } else if (SEPARATOR.test(key) && movedOn) {
+        // After a part that moved on by itself the separator is the one
+        // already shown: the text typed so far is fed again on every key.
+      } else if (SEPARATOR.test(key) && part < 2 && parts[part] !== '') {
+        complete();
+      } else {
+        rest = key;
+      }
+    }
+    return parts.slice(0, part + 1).join('.') + rest;
+  }
+
+  const MONTHS_IN = ['январе', 'феврале', 'марте', 'апреле', 'мае', 'июне', 'июле', 'августе', 'сентябре', 'октябре',
+    'ноябре', 'декабре'];
+  const daysIn = (year, month) => [31, 30, 29, 28].find((day) => core.isDate(year, month, day));
+  // The date a text gives, or what is wrong with it.
+  function readDate(text) {
+    if (text === '') return { problem: 'дата не введена' };
+    const match = /^(\d{1,2})\.(\d{1,2})\.(\d+)$/.exec(text);
+    if (!match) {
+      return /^\d{0,2}(\.\d{0,2}(\.\d*)?)?$/.test(text)
+        ? { problem: `«${text}» — дата введена не полностью, нужна вида ДД.ММ.ГГГГ` }
+        : { problem: `«${text}» — не дата вида ДД.ММ.ГГГГ` };
+    }
     const date = { year: Number(match[3]), month: Number(match[2]), day: Number(match[1]) };
-    return date.year >= 100 && core.isDate(date.year, date.month, date.day) ? date : null;
+    if (match[3].length < 3) return { problem: `«${text}» — год введён не полностью, нужны четыре цифры` };
+    if (date.year < YEARS[0] || date.year > YEARS[1]) {
+      return { problem: `«${text}» — год ${date.year} вне ${YEARS[0]}–${YEARS[1]}` };
+    }
+    if (date.month < 1 || date.month > 12) return { problem: `«${text}» — месяца ${date.month} нет` };
+    if (!core.isDate(date.year, date.month, date.day)) {
+      const days = daysIn(date.year, date.month);
+      return {
+        problem: `«${text}» — такой даты нет: в ${MONTHS_IN[date.month - 1]} ${date.year} года ${days} ${days === 31 ? 'день' : 'дней'}`,
+      };
+    }
+    return { date };
+  }
+  // The note beside the field while it holds no date, and the date used
+  // instead; shown when the field is left or read, taken away as soon as the
+  // field holds a date again.
+  function noteDate(problem) {
+    DateNote.textContent = problem ? `${problem[0].toUpperCase()}${problem.slice(1)}. Используется ${dateText(birth)}.` : '';
+    if (problem) DateTimePicker1.setAttribute('aria-invalid', 'true');
+    else DateTimePicker1.removeAttribute('aria-invalid');
+  }
+  // The field's text read: its date becomes the birth date; otherwise the
+  // note says why not (at once when asked, else only if it is already shown).
+  function takeTypedDate(noteNow) {
+    const { date, problem } = readDate(DateTimePicker1.value);
+    if (date) birth = date;
+    if (date || noteNow || DateNote.textContent !== '') noteDate(problem);
   }
   function setBirth(date) {
     birth = date;
     DateTimePicker1.value = dateText(date);
+    noteDate(null);
   }
-  // A date typed whole counts at once; anything else is put back when the
-  // picker is left, as a date editor never holds an impossible date.
-  function takeTypedDate() {
-    const date = parseDate(DateTimePicker1.value);
-    if (date) birth = date;
-    return date;
+  // Typed characters and pastes: digits and separators only, typed as the
+  // picker takes them: at the end of the text, after it; elsewhere, from the
+  // part under the caret on (as the picker types into the part that it has
+  // selected), the text before that part staying. A paste is typed the same way, up to its first line break.
+  function onDateInput(event) {
+    const field = DateTimePicker1;
+    const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+    if (event.inputType !== 'insertText' && !pasted) return;
+    event.preventDefault();
+    let text = pasted ? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data || '') : event.data;
+    if (pasted) text = text.split(/[\r\n]/, 1)[0].trim();
+    else if (/[^\d.,/\- ]/.test(text || '')) return;
+    if (!text) return;
+    const start = field.selectionStart ?? field.value.length;
+    const atEnd = start === field.value.length;
+    const from = atEnd ? start : field.value.lastIndexOf('.', start - 1) + 1;
+    field.value = typeDate(field.value.slice(0, from) + text);
+    field.setSelectionRange(field.value.length, field.value.length);
+    takeTypedDate(false);
   }
   // Up and Down step the part under the caret: day, month or year.
   function stepDate(by) {
@@ -49,7 +143,7 @@
     const part = caret <= 2 ? 'day' : caret <= 5 ? 'month' : 'year';
     const date = { ...birth };
     date[part] += by;
-    const limits = { day: [1, 31], month: [1, 12], year: [100, 9999] }[part];
+    const limits = { day: [1, 31], month: [1, 12], year: YEARS }[part];
     if (date[part] < limits[0]) date[part] = limits[1];
     if (date[part] > limits[1]) date[part] = limits[0];
     while (!core.isDate(date.year, date.month, date.day)) date.day -= 1;
@@ -99,11 +193,18 @@
     }
   }
 
-  // The fields and the picker as they are now; the picker then shows the
-  // date that was read, even when its text was left half typed.
+  // The fields and the birth date as they are now: the field's date, or
+  // while it holds none, the date that its note names.
   function personalData() {
-    setBirth(takeTypedDate() || birth);
+    takeTypedDate(true);
     return [...fields.map((field) => field.value), birth.year, birth.month, birth.day];
+  }
+
+  // What a screen reader hears, politely, once the current speech is done.
+  const Announce = byId('Announce');
+  function announce(text) {
+    Announce.textContent = '';
+    setTimeout(() => (Announce.textContent = text), 50);
   }
 
   // Result (Button2Click).
@@ -116,10 +217,13 @@
     Memo1.value = reading.lines.map((line) => `${line}\n`).join('');
     Memo1.setSelectionRange(0, 0);
     Memo1.scrollTop = 0;
+    announce(reading.lines.length ? `Результат. ${reading.lines.filter((line) => line !== '').join('. ')}` :
+      'Результат: поля пусты, гадать не по чему.');
     return reading;
   }
 
-  // Clear (Button1Click).
+  // Clear (Button1Click). The focus goes to the first field, since the
+  // button that had it is disabled now.
   function clear() {
     SpeedButton1.disabled = true;
     Button3.disabled = true;
@@ -132,6 +236,7 @@
     }
     setBirth(dayOf(now()));
     Memo1.value = '';
+    FirstName.focus();
   }
 
   // The lines of the result box, one report line each: the listing's lines.
@@ -164,34 +269,73 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
+  // A modal box, opened from the control that has the focus; Escape or its
+  // buttons close it, and the focus goes back to that control.
+  function openModal(dialog, first) {
+    const opener = document.activeElement;
+    dialog.addEventListener('close', () => opener && opener.isConnected && opener.focus(), { once: true });
+    dialog.showModal();
+    first.focus();
+  }
+
   // The error box: the program's message, captioned "Zirvelon".
   const ErrorBox = byId('ErrorBox');
   function showError(message) {
     byId('ErrorText').textContent = message;
-    ErrorBox.showModal();
-    byId('ErrorOk').focus();
+    openModal(ErrorBox, byId('ErrorOk'));
   }
 
   // "Открыть тексты…": a texts file of the user's own, for this session, read
-  // by the rules of shifr.dat. A file that cannot be read keeps the texts.
+  // by the rules of shifr.dat, whole or not at all: every refusal says why,
+  // and keeps the texts as they were.
+  const megabytes = (bytes) => `${(bytes / 1048576).toFixed(1).replace(/\.0$/, '').replace('.', ',')} МБ`;
+  const grouped = (number) => String(number).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
+  const tooLarge = (size, limit) =>
+    `файл слишком велик: в нём ${megabytes(size)} (${grouped(size)} байт), а страница берёт файлы до ${megabytes(limit)}`;
+  const REFUSALS = [null, 'файл пуст', null, 'это не текстовый файл (в нём есть символы NUL)',
+    'в нём нет ни одного текста', 'на него не хватило памяти'];
+  const READ_FAILURES = { NotFoundError: 'файл не найден: его переместили или удалили',
+    NotReadableError: 'файл не удалось дочитать: он изменился или стал недоступен',
+    SecurityError: 'доступ к файлу запрещён' };
   async function openTexts(file) {
+    const refuse = (why) => showError(`Тексты из файла «${file.name}» не прочитаны: ${why}. Тексты остались прежними.`);
+    const limit = core.textsLimit();
+    if (file.size > limit) {
+      refuse(tooLarge(file.size, limit));
+      return;
+    }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      showError(core.fileErrorText(error && error.name === 'NotFoundError' ? 2 : 5));
+      refuse(READ_FAILURES[error && error.name] || 'файл не удалось прочитать');
       return;
     }
-    core.loadTexts(bytes);
+    const refusal = core.loadTexts(bytes);
+    if (refusal === 2) refuse(tooLarge(bytes.length, limit));
+    else if (refusal) refuse(REFUSALS[refusal]);
+    else announce(`Тексты из файла «${file.name}» прочитаны.`);
   }
 
-  // About (N6Click): a fresh text on every opening; Escape does not close it.
+  // About (N6Click): a fresh text on every opening.
   const Form2 = byId('Form2');
   const aboutText = byId('AboutMemo1');
   function about() {
     aboutText.value = aboutText.dataset.text;
-    Form2.showModal();
-    byId('AboutButton1').focus();
+    openModal(Form2, byId('AboutButton1'));
+  }
+
+  // The menu bar: one stop of the tab order; Left, Right, Home and End move
+  // between its commands, Enter and Space run them.
+  const menu = [byId('N6'), byId('OpenTexts')];
+  function onMenuKey(event) {
+    const at = menu.indexOf(event.target);
+    const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: menu.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = menu[(to + menu.length) % menu.length];
+    for (const item of menu) item.tabIndex = item === next ? 0 : -1;
+    next.focus();
   }
 
   function wire() {
@@ -199,31 +343,36 @@
       field.addEventListener('beforeinput', onBeforeInput);
       field.addEventListener('input', () => fieldChanged(field));
     }
-    DateTimePicker1.addEventListener('beforeinput', (event) => {
-      if (event.data && /[^\d.]/.test(event.data)) event.preventDefault();
-    });
-    DateTimePicker1.addEventListener('input', takeTypedDate);
-    DateTimePicker1.addEventListener('change', () => setBirth(takeTypedDate() || birth));
-    DateTimePicker1.addEventListener('blur', () => setBirth(takeTypedDate() || birth));
+    DateTimePicker1.addEventListener('beforeinput', onDateInput);
+    DateTimePicker1.addEventListener('input', () => takeTypedDate(false));
+    DateTimePicker1.addEventListener('blur', () => takeTypedDate(true));
     DateTimePicker1.addEventListener('keydown', (event) => {
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
-        takeTypedDate();
+        takeTypedDate(false);
         stepDate(event.key === 'ArrowUp' ? 1 : -1);
       }
     });
-    // The Result button is worked with the mouse only and never takes focus.
-    SpeedButton1.addEventListener('mousedown', (event) => event.preventDefault());
+    // Enter in a field gives the reading, once Result is enabled: on the
+    // page every command works from the keyboard.
+    for (const field of [...fields, DateTimePicker1]) {
+      field.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter' && !event.isComposing && !SpeedButton1.disabled) {
+          event.preventDefault();
+          result();
+        }
+      });
+    }
     SpeedButton1.addEventListener('click', result);
     Button1.addEventListener('click', clear);
     Button3.addEventListener('click', save);
+    for (const item of menu) item.addEventListener('keydown', onMenuKey);
     byId('N6').addEventListener('click', about);
     const textsFile = byId('TextsFile');
     byId('OpenTexts').addEventListener('click', () => textsFile.click());
     textsFile.addEventListener('change', () => {
       if (textsFile.files.length) openTexts(textsFile.files[0]).finally(() => (textsFile.value = ''));
     });
-    Form2.addEventListener('cancel', (event) => event.preventDefault());
     byId('AboutButton1').addEventListener('click', () => Form2.close());
     byId('Form2Close').addEventListener('click', () => Form2.close());
     byId('ErrorOk').addEventListener('click', () => ErrorBox.close());
@@ -238,8 +387,13 @@
     FirstName.focus();
     // For tests and benchmarks: the page's own steps, and the moment it was
     // ready to be used.
-    globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts };
+    globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts, typeDate };
     performance.mark('zirvelon-ready');
     document.documentElement.dataset.ready = 'true';
+    // The copy for use without a network, kept by the service worker; a
+    // page opened from the disk has none.
+    if ('serviceWorker' in navigator && window.isSecureContext && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
   });
 })();

@@ -1,0 +1,38 @@
+#include "cli/OutputBuffer.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "cli/FileReason.h"
+#include "cli/Runs.h"
+#include "cli/StandardStreams.h"
+#include "cli/Texts.h"
+
+namespace zirvelon::cli {
+
+OutputBuffer::OutputBuffer() : sink_(WriteStandardOutput), finish_(FlushStandardOutput) {}
+
+OutputBuffer::OutputBuffer(Sink sink) : sink_(std::move(sink)), finish_([] { return true; }) {}
+
+void OutputBuffer::ReadingDone() {
+  if (text_.size() >= kPiece) Flush();
+}
+
+void OutputBuffer::Flush() {
+  errno = 0;
+  const bool written = text_.empty() || sink_(text_);
+  text_.clear();
+  if (!written) Failed();
+}
+
+void OutputBuffer::Finish() {
+  Flush();
+  errno = 0;
+  if (!finish_()) Failed();
+}
+
+void OutputBuffer::Failed() {
+  throw FileFailure(Texts::tr("standard output"), FileReason(FileErrorFromErrno(errno ? errno : EIO, {}), {}));
+}
+
+}  // namespace zirvelon::cli

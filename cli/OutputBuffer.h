@@ -1,0 +1,38 @@
+// What a run prints, gathered a reading at a time and written in large
+// pieces: standard output in the program, a string in tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zirvelon::cli {
+
+class OutputBuffer {
+ public:
+  // Writes a piece; false, with errno set, when that fails.
+  using Sink = std::function<bool(std::string_view)>;
+
+  // Standard output.
+  OutputBuffer();
+  // Another place, with nothing to flush after the last piece.
+  explicit OutputBuffer(Sink sink);
+
+  std::string& Text() { return text_; }
+  // After each reading: writes the text once it fills a piece.
+  void ReadingDone();
+  // Writes what is gathered. A write that fails (a full disk, a closed pipe)
+  // raises a FileFailure on standard output, here or at the latest in Finish.
+  void Flush();
+  void Finish();
+
+ private:
+  [[noreturn]] static void Failed();
+
+  static constexpr std::size_t kPiece = 1 << 16;
+  Sink sink_;
+  std::function<bool()> finish_;
+  std::string text_;
+};
+
+}  // namespace zirvelon::cli

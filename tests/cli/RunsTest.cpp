@@ -1,0 +1,141 @@
+#include "cli/Runs.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "cli/Input.h"
+
+namespace zirvelon::cli {
+namespace {
+
+using namespace std::chrono;
+
+// A list run with its output and its notes in strings, what happened in
+// the order it happened: "out:" for each piece written, "note:" for each
+// note.
+class ListRunTest : public ::testing::Test {
+ protected:
+  ListRunTest() {
+    ReadNumberTexts("one\n@\ntwo\n@\nthree\n@\nfour\n@\nfive\n@\nsix\n@\nseven\n@\neight\n@\nnine", context_.texts);
+    options_.csv = "list.csv";
+  }
+
+  ExitCode Read(const std::string& list, std::size_t pieceSize = 1 << 16) {
+    OutputBuffer output([this](std::string_view piece) {
+      if (failWrites_) {
+        errno = ENOSPC;
+        return false;
+      }
+      events_.push_back("out:" + std::string(piece));
+      return true;
+    });
+    const auto note = [this](const QString& where, const QString& what) {
+      events_.push_back(("note:" + where + ": " + what).toStdString());
+    };
+    const ExitCode code = ListRun(options_, context_, output, note).Read(StringSource(list, pieceSize), "list.csv", {});
+    output.Finish();
+    return code;
+  }
+
+  // The rows in the order written, from the JSON objects' "row".
+  std::vector<int> RowsWritten() const {
+    std::vector<int> rows;
+    for (const std::string& event : events_) {
+      for (std::size_t at = event.find("\"row\":"); at != std::string::npos; at = event.find("\"row\":", at + 1)) {
+        rows.push_back(std::stoi(event.substr(at + 6)));
+      }
+    }
+    return rows;
+  }
+
+  Options options_;
+  RunContext context_{{}, 2026y / December / 25, QTime(12, 0), qt::RegionalSettings()};
+  std::vector<std::string> events_;
+  bool failWrites_ = false;
+};
+
+struct ListCase {
+  const char* what;
+  std::string list;
+  ExitCode code;
+  std::vector<int> rows;
+  std::vector<std::string> notes;  // each a part of the note
+};
+
+TEST_F(ListRunTest, ExitCodeRowsAndNotes) {
+  const ListCase cases[] = {
+      {"good rows", "surname,birth\nPetrov,1980-03-15\nIvanov,1990-01-01\n", ExitCode::kDone, {2, 3}, {}},
+      {"header only", "surname,birth\n", ExitCode::kDone, {}, {}},
+      {"a bad row amid good ones",
+       "surname,birth\nPetrov,1980-03-15\nSidorov,1980-13-45\nIvanov,1990-01-01\n",
+       ExitCode::kBadRows,
+       {2, 4},
+       {"list.csv: row 3, column birth"}},
+      {"every row bad", "surname,birth\nA,x\nB,y\n", ExitCode::kBadRows, {}, {"row 2", "row 3"}},
+      {"blank rows skipped and counted", "surname\n\n,\nPetrov\n", ExitCode::kDone, {4}, {}},
+      {"an unknown column", "surname,colour\nPetrov,red\n", ExitCode::kDone, {2}, {"the column \"colour\" is ignored"}},
+      {"Windows-1251, said once",
+       "surname\n\xCF\xE5\xF2\xF0\xEE\xE2\n\xC8\xE2\xE0\xED\xEE\xE2\n",
+       ExitCode::kDone,
+       {2, 3},
+       {"not UTF-8, read as Windows-1251 (--encoding names another encoding)"}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    events_.clear();
+    EXPECT_EQ(Read(c.list), c.code);
+    EXPECT_EQ(RowsWritten(), c.rows);
+    std::vector<std::string> notes;
+    for (const std::string& event : events_) {
+      if (event.starts_with("note:")) notes.push_back(event);
+    }
+    ASSERT_EQ(notes.size(), c.notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_NE(notes[i].find(c.notes[i]), std::string::npos) << notes[i];
+  }
+}
+
+// A list that cannot be read on ends the run (exit code kBadInput in the
+// program); what was read before is written first.
+TEST_F(ListRunTest, ABrokenListEndsTheRunAfterTheRowsBeforeIt) {
+  OutputBuffer output([this](std::string_view piece) {
+    events_.push_back(std::string(piece));
+    return true;
+  });
+  ListRun run(options_, context_, output, [](const QString&, const QString&) {});
+  EXPECT_THROW(run.Read(StringSource("surname\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\n\xFF\n"), "list.csv", {}), InputError);
+  output.Flush();
+  EXPECT_EQ(RowsWritten(), std::vector<int>{2});
+}
+
+// The output goes out in large pieces while the list is read, each row
+// whole, and a failing write is a file failure on standard output (exit
+// code kFileFailed).
+TEST_F(ListRunTest, OutputInPiecesAndItsFailure) {
+  std::string list = "surname\n";
+  for (int i = 0; i < 400; ++i) list += "Petrov\n";
+  EXPECT_EQ(Read(list, 100), ExitCode::kDone);
+  ASSERT_GE(events_.size(), 2u);
+  for (const std::string& piece : events_) EXPECT_EQ(piece.back(), '\n');
+  EXPECT_EQ(RowsWritten().size(), 400u);
+  EXPECT_EQ(RowsWritten().back(), 401);
+
+  failWrites_ = true;
+  try {
+    Read(list);
+    ADD_FAILURE() << "no failure";
+  } catch (const FileFailure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("standard output"), std::string::npos) << failure.what();
+  }
+}
+
+TEST(ExitCode, TheHelpNamesEveryCode) {
+  const QString help = ExitCodesHelp();
+  for (const ExitCode code : {ExitCode::kDone, ExitCode::kFileFailed, ExitCode::kBadInput, ExitCode::kBadRows}) {
+    EXPECT_TRUE(help.contains(QStringLiteral("  %1  ").arg(ToInt(code)))) << ToInt(code);
+  }
+}
+
+}  // namespace
+}  // namespace zirvelon::cli

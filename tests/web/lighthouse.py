@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Lighthouse on the page, once on a phone and once on a desktop, the site
+served as the README's server setup serves it. Accessibility, best
+practices and SEO must score 100, performance at least 95. The reports, as
+HTML and JSON, go to REPORT (lighthouse-mobile.report.html and so on).
+
+  lighthouse.py --site build-web/site --tools NODE_MODULES --report build-web/lighthouse
+"""
+import argparse
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from site_server import SiteServer  # noqa: E402
+
+GOALS = {"performance": 95, "accessibility": 100, "best-practices": 100, "seo": 100}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--site", "--tools", "--report"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    report = pathlib.Path(args.report)
+    report.mkdir(parents=True, exist_ok=True)
+    cli = pathlib.Path(args.tools, "lighthouse", "cli", "index.js")
+    server = SiteServer(args.site)
+    failed = []
+    try:
+        for form in ("mobile", "desktop"):
+            with tempfile.TemporaryDirectory(prefix="zirvelon-lighthouse-") as profile:
+                command = ["node", str(cli), server.url, "--quiet", "--output=json", "--output=html",
+                           f"--output-path={report / f'lighthouse-{form}'}",
+                           "--only-categories=" + ",".join(GOALS),
+                           f"--chrome-flags=--headless=new --no-sandbox --disable-gpu --user-data-dir={profile}"]
+                if form == "desktop":
+                    command.append("--preset=desktop")
+                subprocess.run(command, check=True, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"))
+            result = json.loads((report / f"lighthouse-{form}.report.json").read_text(encoding="utf-8"))
+            scores = {name: round(result["categories"][name]["score"] * 100) for name in GOALS}
+            print(f"Lighthouse {form}: " + ", ".join(f"{name} {score}" for name, score in scores.items()))
+            for name, goal in GOALS.items():
+                if scores[name] < goal:
+                    failed.append(f"{form} {name} {scores[name]} < {goal}")
+                    for ref in result["categories"][name]["auditRefs"]:
+                        audit = result["audits"][ref["id"]]
+                        if ref["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
+                            print(f"  {audit['id']}: {audit['score']} {audit.get('displayValue', '')}")
+    finally:
+        server.close()
+    print(f"Lighthouse: {len(failed)} failed" + "".join(f"\n  {f}" for f in failed) if failed else
+          f"Lighthouse: all goals met; reports in {report}")
+    return 1 if failed else 0
+
+
+sys.exit(main())
