@@ -54,7 +54,8 @@ TEST(DataFilesWindows, OnesOwnFolderBeforeTheProgramsFolder) {
   EXPECT_EQ(WindowsDataFolders(QString("C:\\Users\\Имя\\AppData\\Roaming"), "C:/Program Files/Zirvelon"),
             QStringList({"C:\\Users\\Имя\\AppData\\Roaming\\Zirvelon", "C:\\Program Files\\Zirvelon"}));
   // Without a roaming folder only the program's folder is left.
-  EXPECT_EQ(WindowsDataFolders(std::nullopt, "C:/Program Files/Zirvelon"), QStringList({"C:\\Program Files\\Zirvelon"}));
+  EXPECT_EQ(WindowsDataFolders(std::nullopt, "C:/Program Files/Zirvelon"),
+            QStringList({"C:\\Program Files\\Zirvelon"}));
   EXPECT_EQ(InstalledDataFolders(),
             QStringList({QDir::toNativeSeparators(qEnvironmentVariable("APPDATA") + "/Zirvelon"),
                          QDir::toNativeSeparators(QCoreApplication::applicationDirPath())}));
