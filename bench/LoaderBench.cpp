@@ -1,6 +1,7 @@
 // Loading "shifr.dat" beside only reading the same file into a buffer: a
 // file of ordinary 60-byte lines, the same lines behind all eight separators
-// and a file of one single line, each 200 MB, made at run time in a
+// and a file of one single line, each 200 MB, and the file of 60-byte lines
+// saved in UTF-8 and in UTF-16, made at run time in a
 // temporary folder and deleted afterwards. Throughput comes from Google
 // Benchmark (the files are in the page cache), peak memory from a child
 // process per case: resident (getrusage's ru_maxrss) and address space
@@ -33,18 +34,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How a text editor may have saved the file.
+enum class Encoding { kWindows1251, kUtf8, kUtf16 };
+
+// Windows-1251 text in that encoding (UTF-16: little endian, without the
+// mark, which the file's start takes).
+std::string Encoded(std::string_view cp1251, Encoding encoding) {
+  if (encoding == Encoding::kUtf8) return Cp1251ToUtf8(cp1251);
+  if (encoding == Encoding::kWindows1251) return std::string(cp1251);
+  std::string out;
+  for (char byte : cp1251) {
+    const char32_t ch = Cp1251ToUnicode(static_cast<unsigned char>(byte));
+    out += static_cast<char>(ch & 0xFF);
+    out += static_cast<char>(ch >> 8);
+  }
+  return out;
+}
+
 // Nine entries of 58-byte text lines ending in CR LF, with a separator line
-// of the same length between them.
-void WriteLinesFile(const fs::path& path, std::uintmax_t size) {
+// of the same length between them; as many lines as 60 bytes each give
+// size, whatever the encoding makes of them.
+void WriteLinesFile(const fs::path& path, std::uintmax_t size, Encoding encoding = Encoding::kWindows1251) {
   std::string text = Utf8ToCp1251("Вы умеете привлечь к себе внимание и удержать его надолго. ");
   text.resize(58, '.');
   std::string separator = "@ следующее число ";
   separator.resize(58, '-');
+  text = Encoded(text + "\r\n", encoding);
+  separator = Encoded(separator + "\r\n", encoding);
   const std::uintmax_t lines = size / 60;
   std::ofstream file(path, std::ios::binary);
+  if (encoding == Encoding::kUtf16) file << "\xFF\xFE";
   for (std::uintmax_t line = 0; line < lines; ++line) {
     const bool separatorLine = line > 0 && line % (lines / 9 + 1) == 0;
-    file << (separatorLine ? separator : text) << "\r\n";
+    file << (separatorLine ? separator : text);
   }
 }
 
@@ -135,10 +157,16 @@ int main(int argc, char** argv) {
   const fs::path lines = folder.path / "lines" / "shifr.dat";
   const fs::path separatorsFirst = folder.path / "separators-first" / "shifr.dat";
   const fs::path oneLine = folder.path / "one-line" / "shifr.dat";
-  for (const fs::path& path : {lines, separatorsFirst, oneLine}) fs::create_directories(path.parent_path());
+  const fs::path utf8Lines = folder.path / "utf8-lines" / "shifr.dat";
+  const fs::path utf16Lines = folder.path / "utf16-lines" / "shifr.dat";
+  for (const fs::path& path : {lines, separatorsFirst, oneLine, utf8Lines, utf16Lines}) {
+    fs::create_directories(path.parent_path());
+  }
   WriteLinesFile(lines, size);
   WriteSeparatorsFirstFile(separatorsFirst, size);
   WriteOneLineFile(oneLine, size);
+  WriteLinesFile(utf8Lines, size, Encoding::kUtf8);
+  WriteLinesFile(utf16Lines, size, Encoding::kUtf16);
 
   // Peak memory first: the children start as copies of this process, whose
   // own peak must still be small then.
@@ -150,7 +178,8 @@ int main(int argc, char** argv) {
   const ChildPeaks alone = PeaksOfChild(argv[0], "none", lines);
   std::vector<Peak> peaks;
   for (const auto& [name, path] :
-       {std::pair{"lines", lines}, std::pair{"separators 1st", separatorsFirst}, std::pair{"one line", oneLine}}) {
+       {std::pair{"lines", lines}, std::pair{"separators 1st", separatorsFirst}, std::pair{"one line", oneLine},
+        std::pair{"UTF-8 lines", utf8Lines}, std::pair{"UTF-16 lines", utf16Lines}}) {
     peaks.push_back({name, static_cast<double>(fs::file_size(path)), PeaksOfChild(argv[0], "load", path),
                      PeaksOfChild(argv[0], "read", path)});
   }
@@ -169,12 +198,19 @@ int main(int argc, char** argv) {
   add("ReadSeparatorsFirst", separatorsFirst, Read);
   add("LoadOneLine", oneLine, Load);
   add("ReadOneLine", oneLine, Read);
+  add("LoadUtf8Lines", utf8Lines, Load);
+  add("ReadUtf8Lines", utf8Lines, Read);
+  add("LoadUtf16Lines", utf16Lines, Load);
+  add("ReadUtf16Lines", utf16Lines, Read);
   const auto throughputs = RunBenchmarks(argc, argv, smoke);
   if (!throughputs) return 2;
   PrintComparisons(*throughputs,
                    {{"LoadLines", "ReadLines", 0.5},
                     {"LoadSeparatorsFirst", "ReadSeparatorsFirst", 0.5},
-                    {"LoadOneLine", "ReadOneLine", 0.5}},
+                    {"LoadOneLine", "ReadOneLine", 0.5},
+                    // Each character is decoded once more, in a pass of its own.
+                    {"LoadUtf8Lines", "ReadUtf8Lines", 0.2},
+                    {"LoadUtf16Lines", "ReadUtf16Lines", 0.2}},
                    smoke);
 
   std::printf("\n%-16s %11s %11s %11s %11s %s\n", "peak resident", "file", "loading", "reading", "alone",

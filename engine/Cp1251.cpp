@@ -51,11 +51,42 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
 constexpr std::array<bool, 256> kIsLetter = MakeLetterTable();
 constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
+// What a byte above 0x7F says of the UTF-8 sequence it leads: how many
+// continuation bytes follow (0: it leads none) and the bounds of the first
+// of them, which leave out overlong forms, surrogates and code points past
+// U+10FFFF; the others are 0x80 to 0xBF.
+struct Utf8Lead {
+  int continuations = 0;
+  unsigned char low = 0x80, high = 0xBF;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1};
+  if (lead == 0xE0) return {2, 0xA0};
+  if (lead == 0xED) return {2, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {2};
+  if (lead == 0xF0) return {3, 0x90};
+  if (lead == 0xF4) return {3, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3) return {3};
+  return {};
+}
+
 // The Windows-1251 byte of a decoded character; "?" for one that the set
 // lacks or for a malformed sequence.
 char QuestionMarkOr(std::optional<char32_t> ch) {
   const std::optional<unsigned char> byte = ch ? UnicodeToCp1251(*ch) : std::nullopt;
   return byte ? static_cast<char>(*byte) : '?';
+}
+
+// The Windows-1251 bytes of the characters below U+0800, ASCII and Cyrillic
+// among them, for the conversions of long texts.
+const std::array<char, 0x800>& Below0x800() {
+  static const std::array<char, 0x800> table = [] {
+    std::array<char, 0x800> bytes{};
+    for (char32_t ch = 0; ch < bytes.size(); ++ch) bytes[ch] = QuestionMarkOr(ch);
+    return bytes;
+  }();
+  return table;
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
@@ -76,32 +107,15 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t ch = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 1;
-    ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 2;
-    ch = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 3;
-    ch = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + length > text.size()) return std::nullopt;
-  for (int i = 0; i < length; ++i) {
+  const Utf8Lead sequence = Utf8LeadOf(lead);
+  if (sequence.continuations == 0 || pos + sequence.continuations > text.size()) return std::nullopt;
+  char32_t ch = lead & (0x3F >> sequence.continuations);
+  for (int i = 0; i < sequence.continuations; ++i) {
     const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
+    if (next < (i == 0 ? sequence.low : 0x80) || next > (i == 0 ? sequence.high : 0xBF)) return std::nullopt;
     ch = (ch << 6) | (next & 0x3F);
   }
-  // Overlong forms, surrogates and code points past U+10FFFF are malformed.
-  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (ch < kSmallest[length] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
-    return std::nullopt;
-  }
-  pos += length;
+  pos += sequence.continuations;
   return ch;
 }
 
@@ -134,10 +148,29 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 }
 
 void Utf8ToCp1251InPlace(std::string& text, std::size_t from) {
+  // The characters of one or two bytes, ASCII and Cyrillic among them, are
+  // looked up in a table; the rest take the general way.
+  const std::array<char, 0x800>& below0x800 = Below0x800();
+  const std::size_t size = text.size();
   std::size_t out = from;
-  for (std::size_t pos = from; pos < text.size();) {
+  for (std::size_t pos = from; pos < size;) {
     // Each step reads at least one byte and writes one, so out never
     // overtakes pos.
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      text[out++] = static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    const Utf8Lead sequence = Utf8LeadOf(lead);
+    if (sequence.continuations == 1 && pos + 1 < size) {
+      const auto next = static_cast<unsigned char>(text[pos + 1]);
+      if (next >= sequence.low && next <= sequence.high) {
+        text[out++] = below0x800[(lead & 0x1F) << 6 | (next & 0x3F)];
+        pos += 2;
+        continue;
+      }
+    }
     text[out++] = QuestionMarkOr(NextUtf8(text, pos));
   }
   text.resize(out);
@@ -160,21 +193,11 @@ void Utf8Check::Feed(std::string_view bytes) {
       continue;
     }
     if (byte < 0x80) continue;
-    // The lead byte gives the length; the bounds of the second byte leave
-    // out overlong forms, surrogates and code points past U+10FFFF.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      need_ = 1;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      need_ = 2;
-      if (byte == 0xE0) low_ = 0xA0;
-      if (byte == 0xED) high_ = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      need_ = 3;
-      if (byte == 0xF0) low_ = 0x90;
-      if (byte == 0xF4) high_ = 0x8F;
-    } else {
-      failed_ = true;
-    }
+    const Utf8Lead sequence = Utf8LeadOf(byte);
+    failed_ = sequence.continuations == 0;
+    need_ = sequence.continuations;
+    low_ = sequence.low;
+    high_ = sequence.high;
   }
 }
 
@@ -203,6 +226,8 @@ void Utf16ToCp1251::Unit(char16_t unit, std::string& out) {
   }
   if (high) {
     highSurrogate_ = unit;
+  } else if (unit < 0x800) {
+    out += Below0x800()[unit];
   } else {
     out += low ? '?' : QuestionMarkOr(char32_t{unit});
   }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -991,12 +992,14 @@ TEST_P(CliTexts, FromTheWorkingFolderElseTheUsersElseTheInstalledOne) {
   }
   if (c.installed) WriteFile(installed + "/shifr.dat", Cp1251("Из установленной папки\n@\n").repeated(9));
   struct Removed {
-    QString file;
+    QString file, folder;  // folder: made for the file
     ~Removed() {
       if (!file.isEmpty()) QFile::remove(file);
+      if (!folder.isEmpty()) QDir().rmdir(folder);
     }
   } removed;
   if (c.own) {
+    if (!QFileInfo::exists(own)) removed.folder = own;
     ASSERT_TRUE(QDir().mkpath(own));
     removed.file = ownFile;
     // As an editor of today saves it.

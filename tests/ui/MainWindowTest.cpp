@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -359,6 +360,36 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     Type(form_->FirstName, QStringLiteral("а"));
     form_->DateTimePicker1->setDate(QDate(1980, 3, 15));
     QCOMPARE(form_->Memo1->toPlainText(), listing);
+  }
+
+  // A shifr.dat that an editor of today saved, in UTF-8 or in UTF-16, reads
+  // as the Windows-1251 one: the same listing.
+  void textsAsEditorsSaveThem_data() {
+    QTest::addColumn<int>("encoding");  // QStringConverter::Encoding
+    QTest::addColumn<bool>("mark");
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << false;
+    QTest::newRow("UTF-8 with its mark") << int(QStringConverter::Utf8) << true;
+    QTest::newRow("UTF-16 LE") << int(QStringConverter::Utf16LE) << true;
+    QTest::newRow("UTF-16 BE") << int(QStringConverter::Utf16BE) << true;
+  }
+  void textsAsEditorsSaveThem() {
+    QFETCH(int, encoding);
+    QFETCH(bool, mark);
+    EnterFreshFolder();
+    QString text;
+    for (int n = 1; n <= 9; ++n) text += Interpretation(n) + QStringLiteral("\r\n@ %1\r\n").arg(n + 1);
+    QStringEncoder encoder(static_cast<QStringConverter::Encoding>(encoding),
+                           mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    QFile file(QStringLiteral("shifr.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encoder.encode(text));
+    file.close();
+    CreateForm();
+    QVERIFY(dialogs_->errors.isEmpty());
+    Show();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    QCOMPARE(form_->Memo1->toPlainText(), IvanListing());
   }
 
   // Only the first name Иван, birth date today: 13 lines; every line is

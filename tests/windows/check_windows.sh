@@ -28,6 +28,9 @@
 #     it needs to run again; run again, it removes it all, before it returns,
 #     but the user's shifr.dat and a file that the installer did not put
 #     there, and leaves nothing in %TEMP%.
+#   - with a texts file of one's own in %APPDATA%\Zirvelon, both installed
+#     programs, started in the program's folder, read it (before it is
+#     there, zirvelon-cli.exe reads the program folder's).
 #
 #   tests/windows/check_windows.sh BUILD-WINDOWS LINUX-ZIRVELON-CLI
 #
@@ -300,6 +303,20 @@ install_again() {
 }
 install_again
 
+# A normal user may not write into the program's folder: texts of one's own
+# go to %APPDATA%\Zirvelon, saved as Notepad saves a new file (UTF-8 without
+# a mark). Both programs, started in the program's folder as the shortcut
+# starts them, read that file; the window's report below shows its texts.
+# The file goes again once the window has read it.
+step "texts of one's own in %APPDATA%\\Zirvelon"
+own=$(unix_path "$("$wine" cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')\\$name")
+[ -n "$own" ] && [ ! -e "$own/shifr.dat" ] || fail "no %APPDATA% in the prefix, or $own/shifr.dat is there before the check"
+mkdir -p "$own"
+for n in 1 2 3 4 5 6 7 8 9; do printf 'Свой текст %s\r\n@\r\n' "$n"; done >"$own/shifr.dat"
+own_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}")
+[ "$(grep -c '^ Свой текст [1-9]$' <<<"$own_out")" = 4 ] ||
+  fail "the installed zirvelon-cli.exe does not read $own/shifr.dat: $own_out"
+
 # --- the installed program's window -------------------------------------------
 
 title="Zirvelon. ver 1.00 - Гадание по имени"
@@ -392,6 +409,9 @@ $(saved)"
 for file in UP.HTML dot plain.html report.txt; do
   head -c 56 "$documents/$file" | grep -qx '<html> <head><meta charset="windows-1251"> </head><body>' || fail "$file is no report"
 done
+iconv -f CP1251 -t UTF-8 "$documents/plain.html" | grep -q 'Свой текст [1-9]' ||
+  fail "the window did not read the texts of one's own in $own"
+rm "$own/shifr.dat"
 [ "$(cd "$installed" && find . -type f | wc -l)" = "$(printf '%s\n' "$files" install.log uninstall.exe shifr.dat.new | wc -l)" ] ||
   fail "saving wrote into the program's folder"
 # The same name again: the question, and "Нет" (Escape) opens the dialog
