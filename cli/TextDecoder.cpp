@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "engine/Cp1251.h"
@@ -22,39 +21,7 @@ constexpr std::size_t kZerosWithin = 1 << 16;
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
-constexpr std::size_t kCut = std::numeric_limits<std::size_t>::max();
-
 unsigned char Byte(std::string_view bytes, std::size_t index) { return static_cast<unsigned char>(bytes[index]); }
-
-// The length of the well-formed UTF-8 sequence that begins bytes: 0 when it
-// is malformed (a stray continuation byte, an overlong form, a surrogate, a
-// code point past U+10FFFF), kCut when the bytes end inside a sequence that
-// is well-formed so far.
-std::size_t SequenceLength(std::string_view bytes) {
-  const unsigned char lead = Byte(bytes, 0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t index = 1; index < length; ++index) {
-    if (index >= bytes.size()) return kCut;
-    const unsigned char byte = Byte(bytes, index);
-    if (byte < (index == 1 ? low : 0x80) || byte > (index == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
 
 void AppendUtf8(char32_t ch, std::string& utf8) {
   if (ch < 0x80) {
@@ -214,9 +181,9 @@ std::optional<TextEncoding> Utf16ByItsZeros(std::string_view bytes) {
 // as well-formed where more may follow.
 bool IsUtf8(std::string_view bytes, bool more) {
   for (std::size_t index = 0; index < bytes.size();) {
-    const std::size_t length = SequenceLength(bytes.substr(index));
+    const std::size_t length = Utf8SequenceLength(bytes.substr(index));
     if (length == 0) return false;
-    if (length == kCut) return more;
+    if (length == kUtf8Cut) return more;
     index += length;
   }
   return true;
@@ -347,12 +314,12 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::stri
       ++index;
       continue;
     }
-    const std::size_t length = SequenceLength(bytes.substr(index));
-    if (length == 0 || (length == kCut && last)) {
+    const std::size_t length = Utf8SequenceLength(bytes.substr(index));
+    if (length == 0 || (length == kUtf8Cut && last)) {
       fault_ = Fault::kMalformed;
       break;
     }
-    if (length == kCut) break;  // finished by the next piece
+    if (length == kUtf8Cut) break;  // finished by the next piece
     if (bytes.substr(index, length) == kUtf8Mark) {
       utf8.append(bytes.substr(run, index - run));  // well-formed: copied as it is
       run = index + length;

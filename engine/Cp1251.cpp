@@ -119,6 +119,19 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
   return ch;
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return 1;
+  const Utf8Lead sequence = Utf8LeadOf(lead);
+  if (sequence.continuations == 0) return 0;
+  for (int i = 0; i < sequence.continuations; ++i) {
+    if (static_cast<std::size_t>(i) + 1 >= bytes.size()) return kUtf8Cut;
+    const auto next = static_cast<unsigned char>(bytes[i + 1]);
+    if (next < (i == 0 ? sequence.low : 0x80) || next > (i == 0 ? sequence.high : 0xBF)) return 0;
+  }
+  return static_cast<std::size_t>(sequence.continuations) + 1;
+}
+
 char32_t Cp1251ToUnicode(unsigned char byte) {
   if (byte < 0x80) return byte;
   if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);

@@ -35,6 +35,13 @@ void Utf8ToCp1251InPlace(std::string& text, std::size_t from = 0);
 // U+10FFFF.
 bool IsUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that begins bytes (which
+// are not empty): 0 when it is malformed (a stray continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF), kUtf8Cut when
+// the bytes end inside a sequence that is well-formed so far.
+inline constexpr std::size_t kUtf8Cut = static_cast<std::size_t>(-1);
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
 // IsUtf8 for a text that comes piece by piece: a sequence may be cut
 // between two pieces.
 class Utf8Check {

@@ -167,6 +167,14 @@ TEST(Cp1251, WellFormedUtf8) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+    // The same, sequence by sequence.
+    bool sequences = true;
+    for (std::size_t at = 0; at < c.bytes.size() && sequences;) {
+      const std::size_t length = Utf8SequenceLength(std::string_view(c.bytes).substr(at));
+      sequences = length != 0 && length != kUtf8Cut;
+      at += sequences ? length : 0;
+    }
+    EXPECT_EQ(sequences, c.utf8) << c.bytes;
     // The same, cut in two anywhere.
     for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
       Utf8Check check;
