@@ -27,7 +27,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void FormCreate();
 
   // Reads "shifr.dat" into NumberTexts, appending to what the table holds:
-  // the working folder's file, else the installed one (qt/DataFiles.h).
+  // the first of the places that qt/DataFiles.h searches that has it (the
+  // working folder, the user's own folder, the installed one).
   void LoadNumberTexts();
 
   // The key filter of the four text fields, one rule for all: a typed letter
