@@ -44,7 +44,8 @@ struct OptionSet {
                 "--encoding names another), separated by commas, semicolons or tabs, with a header row "
                 "naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, "
                 "отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is "
-                "named on standard error and the others are read: the exit code is then 3."),
+                "named on standard error and the others are read: the exit code is then %1.")
+          .arg(ToInt(ExitCode::kBadRows)),
       Texts::tr("file")};
   QCommandLineOption reportDir{"report-dir",
                                Texts::tr("With --csv: write one report per row into <folder>, named by row number "
