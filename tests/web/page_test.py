@@ -16,6 +16,7 @@ size.
 import argparse
 import base64
 import gzip
+import hashlib
 import json
 import os
 import pathlib
@@ -598,7 +599,15 @@ def hosting(page, args):
     check(page.js("document.querySelector('link[rel=manifest]').href").endswith("/manifest.webmanifest"),
           "the page names its manifest")
     srcset = page.js("document.querySelector('#SpeedButton1 img').srcset")
-    check(srcset == "eye.png 150w, eye@2x.png 300w, eye@3x.png 450w", f"the eye at 1x, 2x and 3x: {srcset}")
+    check(re.fullmatch(r"eye\.(\w{8})\.png 150w, eye@2x\.(\w{8})\.png 300w, eye@3x\.(\w{8})\.png 450w", srcset),
+          f"the eye at 1x, 2x and 3x: {srcset}")
+    # Every file but those that name the others carries its content's hash.
+    for path in sorted(site.iterdir()):
+        name = path.name.removesuffix(".br").removesuffix(".gz")
+        if name not in ("index.html", "sw.js", "manifest.webmanifest", "robots.txt"):
+            match = re.fullmatch(r"(.+)\.([0-9a-f]{8})\.(\w+)", name)
+            check(match and hashlib.sha256((site / name).read_bytes()).hexdigest()[:8] == match.group(2),
+                  f"{path.name}: its name carries its content's hash")
     check((site / "robots.txt").read_text().startswith("User-agent: *"), "robots.txt")
     for path in sorted(site.iterdir()):
         if path.suffix in (".html", ".css", ".js", ".webmanifest", ".svg", ".txt"):
@@ -607,13 +616,29 @@ def hosting(page, args):
                   f"{path.name}.gz holds {path.name}")
             unpacked = subprocess.run([args.brotli, "-d", "-c", str(path) + ".br"], capture_output=True).stdout
             check(unpacked == path.read_bytes(), f"{path.name}.br holds {path.name}")
-    script = (site / "page.js").read_text(encoding="utf-8")
+    script = next(site.glob("page.*.js")).read_text(encoding="utf-8")
     check(script.count("\n") < 5 and "//" not in script.replace("://", ""), "the script is minified")
     # The core's own functions (embind's carry argCount) are exactly those that the page calls.
     source = (pathlib.Path(__file__).parents[2] / "web" / "page" / "page.js").read_text(encoding="utf-8")
     called = sorted(set(re.findall(r"\bcore\s*\.(\w+)\(", source)))
     exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && m[k].argCount !== undefined))"))
     check(exported == called, f"the core exports what the page calls, nothing more: {exported} against {called}")
+
+
+def pack_version(args, work, site, page=lambda index: index, script=""):
+    """The built site's files packed into site as the build packs them, the page changed by page() and a
+    statement added to the end of the script."""
+    files = work / "version"
+    if files.exists():
+        shutil.rmtree(files)
+    shutil.copytree(args.files, files)
+    index = files / "index.html"
+    index.write_text(page(index.read_text(encoding="utf-8")), encoding="utf-8", newline="\n")
+    with open(files / "page.js", "a", encoding="utf-8") as out:
+        out.write(script)
+    source = pathlib.Path(__file__).parents[2] / "web"
+    subprocess.run([sys.executable, str(source / "pack_site.py"), str(source / "page" / "sw.js"), str(files), str(site),
+                    args.brotli], check=True)
 
 
 def offline(args, work):
@@ -630,11 +655,7 @@ def offline(args, work):
         check(page.js(controlled), "the service worker keeps the site")
         first = page.js("caches.keys()")
         # A new version of the site: another title, and so another service worker.
-        index = copy / "index.html"
-        index.write_text(index.read_text(encoding="utf-8").replace("<title>", "<title>Новая "), encoding="utf-8")
-        subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" / "pack_site.py"),
-                        str(pathlib.Path(__file__).parents[2] / "web" / "page" / "sw.js"), str(copy), args.brotli],
-                       check=True)
+        pack_version(args, work, copy, lambda index: index.replace("<title>", "<title>Новая "))
         page.open()
         check(page.js("document.title").startswith("Новая "), "the next visit shows the new version")
         deadline = time.monotonic() + 20
@@ -656,6 +677,76 @@ def offline(args, work):
     finally:
         browser.close()
         if server:
+            server.close()
+
+
+# The caption of a changed build, and a mark that its script leaves.
+NEW_CAPTION = "Новый выпуск"
+VERSION_MARK = "document.documentElement.dataset.version = '{}';"
+
+
+def shown_version(page):
+    """The caption, the mark of the script that ran and whether every script and style sheet that the page
+    loaded is one that its own markup names."""
+    return page.js("(() => { const named = new Set([...document.querySelectorAll('script[src], link[rel=stylesheet]')]"
+                   ".map((e) => e.src || e.href)); const loaded = performance.getEntriesByType('resource')"
+                   ".filter((e) => /\\.(js|css)$/.test(e.name) && !e.name.endsWith('/sw.js')).map((e) => e.name);"
+                   " return [document.querySelector('h1').textContent, document.documentElement.dataset.version,"
+                   " loaded.length > 0 && loaded.every((name) => named.has(name))]; })()")
+
+
+def versions(args, work):
+    """A changed build served after a visit: the next visit shows its text with its script, never one version's
+    page with the other's files: with the service worker in control, with service workers bypassed and the HTTP
+    cache kept, and after a visit made without a network."""
+    served = work / "served"
+    old = lambda: pack_version(args, work, served, script=VERSION_MARK.format(1))
+    new = lambda: pack_version(args, work, served, lambda index: re.sub(r"<h1>[^<]*</h1>", f"<h1>{NEW_CAPTION}</h1>",
+                                                                         index), VERSION_MARK.format(2))
+    controlled = ("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? true : new Promise("
+                  "(done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true))))")
+    offline = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+    for way in ("service worker", "no service worker", "after offline"):
+        old()
+        requests = []
+        server = SiteServer(served, requests)
+        browser = Browser()
+        try:
+            browser.call("Network.enable")
+            if way == "no service worker":
+                # As in a browser that blocks them: none registers, and none answers.
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source="delete Navigator.prototype.serviceWorker;")
+                browser.call("Network.setBypassServiceWorker", bypass=True)
+            page = Page(browser, server.origin + "/", work / "downloads")
+            if way != "no service worker":
+                check(page.js(controlled), f"{way}: the service worker keeps the site")
+            page.open()
+            check(shown_version(page)[1:] == ["1", True], f"{way}: the first version: {shown_version(page)}")
+            if way == "no service worker":
+                script = re.search(r'src="(page\.\w+\.js)"', (served / "index.html").read_text()).group(1)
+                check(script not in requests[requests.index("index.html", 1):],
+                      f"{way}: the second visit takes the script from the HTTP cache: {requests}")
+            if way == "after offline":
+                browser.call("Network.emulateNetworkConditions", offline=True, **offline)
+                page.open()
+                check(shown_version(page)[1:] == ["1", True], f"{way}: without a network, the kept version")
+                browser.call("Network.emulateNetworkConditions", offline=False, **offline)
+            new()
+            del requests[:]
+            page.open()
+            shown = shown_version(page)
+            check(shown == [NEW_CAPTION, "2", True], f"{way}: the next visit shows the new version with its files: {shown}")
+            if way != "no service worker":
+                deadline = time.monotonic() + 10
+                while "sw.js" not in requests and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                check("sw.js" in requests, f"{way}: the visit asks for a new service worker: {requests}")
+                page.open()
+                check(shown_version(page) == [NEW_CAPTION, "2", True], f"{way}: and so does the one after it")
+        except TimeoutError as error:
+            check(False, f"{way}: the page did not start ({error})")
+        finally:
+            browser.close()
             server.close()
 
 
@@ -722,7 +813,7 @@ def from_disk(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli"):
+    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli", "--files"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     shots = pathlib.Path(args.screenshots)
@@ -749,6 +840,7 @@ def main():
             site.close()
         from_disk(args, work)
         offline(args, work)
+        versions(args, work)
     print(f"page tests: {len(failures)} failed" if failures else "page tests: all passed")
     print(f"screenshots: {shots}")
     return 1 if failures else 0

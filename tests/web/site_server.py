@@ -15,7 +15,7 @@ import threading
 ALWAYS_ASKED = {"index.html", "sw.js", "manifest.webmanifest", "robots.txt"}
 TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".webmanifest": "application/manifest+json; charset=utf-8", ".svg": "image/svg+xml", ".png": "image/png",
-         ".txt": "text/plain; charset=utf-8"}
+         ".txt": "text/plain; charset=utf-8", ".avif": "image/avif", ".webp": "image/webp"}
 
 
 def policy(site):

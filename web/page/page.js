@@ -378,6 +378,23 @@
     byId('ErrorOk').addEventListener('click', () => ErrorBox.close());
   }
 
+  // The copy for use without a network, kept by the service worker; a page
+  // opened from the disk has none. A new version is asked for on every
+  // visit, and again when the network comes back, past the browser's cache
+  // of sw.js, so that a visit made offline does not hold on to the version
+  // it had.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || location.protocol === 'file:') return;
+    navigator.serviceWorker
+      .register('sw.js', { updateViaCache: 'none' })
+      .then((registration) => {
+        const update = () => registration.update().catch(() => {});
+        update();
+        window.addEventListener('online', update);
+      })
+      .catch(() => {});
+  }
+
   ZirvelonCore().then((module) => {
     core = module;
     core.start();  // the alphabet and the delivered texts (FormCreate)
@@ -390,10 +407,6 @@
     globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts, typeDate };
     performance.mark('zirvelon-ready');
     document.documentElement.dataset.ready = 'true';
-    // The copy for use without a network, kept by the service worker; a
-    // page opened from the disk has none.
-    if ('serviceWorker' in navigator && window.isSecureContext && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+    keepOffline();
   });
 })();
