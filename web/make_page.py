@@ -130,14 +130,25 @@ def sizes(width):
     return f"{width * PX_PER_EM:.4f}em"
 
 
+# The screenshots that an installing browser shows, which the build takes
+# from the page (web/take_screenshots.py) at these sizes: a phone's screen at
+# twice its CSS pixels, and a laptop's.
+SCREENSHOTS = [("screenshot-narrow.png", (720, 1480), "narrow", "Расшифровка на телефоне"),
+               ("screenshot-wide.png", (1366, 768), "wide", "Окно с расшифровкой на большом экране")]
+
+
 def manifest(texts, found):
     icons = [{"src": name, "sizes": f"{size[0]}x{size[1]}", "type": "image/png"}
              for name, size in sorted(found.items(), key=lambda item: item[1])
              if re.fullmatch(r"zirvelon-\d+\.png", name)]
     icons.append({"src": "zirvelon.svg", "sizes": "any", "type": "image/svg+xml"})
-    return {"name": texts["WindowTitle"], "short_name": texts["Name"], "description": DESCRIPTION,
+    icons += [{"src": name, "sizes": f"{size[0]}x{size[1]}", "type": "image/png", "purpose": "maskable"}
+              for name, size in sorted(found.items()) if re.fullmatch(r"zirvelon-maskable-\d+\.png", name)]
+    screenshots = [{"src": name, "sizes": f"{w}x{h}", "type": "image/png", "form_factor": form, "label": label}
+                   for name, (w, h), form, label in SCREENSHOTS]
+    return {"id": "./", "name": texts["WindowTitle"], "short_name": texts["Name"], "description": DESCRIPTION,
             "lang": "ru", "start_url": "./", "scope": "./", "display": "standalone",
-            "background_color": "#d4d0c8", "theme_color": "#0a246a", "icons": icons}
+            "background_color": "#d4d0c8", "theme_color": "#0a246a", "icons": icons, "screenshots": screenshots}
 
 
 def px(pixels):
@@ -222,11 +233,14 @@ def main():
         "FieldLimit": str(FIELD_LIMIT),
         "Description": DESCRIPTION,
         "EyeSrcset": srcset(found, r"eye(@\dx)?\.png"),
+        # The same pictures as AVIF and WebP, which the build makes of each.
+        "EyeAvifSrcset": srcset(found, r"eye(@\dx)?\.png").replace(".png ", ".avif "),
+        "EyeWebpSrcset": srcset(found, r"eye(@\dx)?\.png").replace(".png ", ".webp "),
         "EyeSizes": sizes(150),
         "CaptionIconSrcset": srcset(found, r"zirvelon-(16|32|48|64)\.png"),
         "CaptionIconSizes": sizes(16),
         "TouchIcon": "zirvelon-192.png" if "zirvelon-192.png" in found else max(
-            (name for name in found if name.startswith("zirvelon-")), key=lambda name: found[name][0]),
+            (name for name in found if re.fullmatch(r"zirvelon-\d+\.png", name)), key=lambda name: found[name][0]),
     }
     for name in ("Label1", "Label2", "Label3", "Label4", "Label5", "Button1", "Button3", "SpeedButton1", "N6", "N5"):
         texts[name] = window[name][0]["text"]

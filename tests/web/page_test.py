@@ -646,6 +646,7 @@ def hosting(page, args):
     srcset = page.js("document.querySelector('#SpeedButton1 img').srcset")
     check(re.fullmatch(r"eye\.(\w{8})\.png 150w, eye@2x\.(\w{8})\.png 300w, eye@3x\.(\w{8})\.png 450w", srcset),
           f"the eye at 1x, 2x and 3x: {srcset}")
+    pictures(page, site, manifest)
     # Every file but those that name the others carries its content's hash.
     for path in sorted(site.iterdir()):
         name = path.name.removesuffix(".br").removesuffix(".gz")
@@ -684,6 +685,44 @@ def pack_version(args, work, site, page=lambda index: index, script=""):
     source = pathlib.Path(__file__).parents[2] / "web"
     subprocess.run([sys.executable, str(source / "pack_site.py"), str(source / "page" / "sw.js"), str(files), str(site),
                     args.brotli], check=True)
+
+
+def pictures(page, site, manifest):
+    """The eye also as AVIF and WebP, offered before the PNG and the one a browser that takes AVIF shows; the
+    largest paint asked for first; the manifest's id, maskable icon (whole within the safe zone) and screenshots."""
+    sources = page.js("[...document.querySelectorAll('#SpeedButton1 picture source')].map((s) => [s.type, s.srcset])")
+    check([kind for kind, _ in sources] == ["image/avif", "image/webp"], f"the eye's sources: {sources}")
+    magic = {"image/avif": lambda d: d[4:12] == b"ftypavif", "image/webp": lambda d: d[:4] == b"RIFF" and d[8:12] == b"WEBP"}
+    for kind, srcset in sources:
+        names = re.findall(r"(\S+) (\d+)w", srcset)
+        check([w for _, w in names] == ["150", "300", "450"], f"{kind} at 1x, 2x and 3x: {srcset}")
+        for name, _ in names:
+            check(magic[kind]((site / name).read_bytes()), f"{name} is {kind}")
+        png = re.findall(r"(\S+) \d+w", page.js("document.querySelector('#SpeedButton1 img').srcset"))
+        smaller = sum((site / name).stat().st_size for name, _ in names) * 4
+        check(smaller < sum((site / name).stat().st_size for name in png), f"{kind}: a fraction of the PNGs' bytes")
+    check(page.js("document.querySelector('#SpeedButton1 img').currentSrc").endswith(".avif"), "Chromium shows the AVIF")
+    check(page.js("document.querySelector('#SpeedButton1 img').fetchPriority") == "high", "the eye is asked for first")
+    check(manifest.get("id") == "./", f"the manifest's id: {manifest.get('id')}")
+    maskable = [icon for icon in manifest["icons"] if icon.get("purpose") == "maskable"]
+    check(len(maskable) == 1 and maskable[0]["sizes"] == "512x512", f"a maskable icon: {maskable}")
+    from PIL import Image
+    for icon in maskable:
+        with Image.open(site / icon["src"]) as picture:
+            picture = picture.convert("RGB")
+            size = picture.width
+            background = picture.getpixel((0, 0))
+            # Outside the safe zone, the circle of 80 % of the width, only the field's colour.
+            outside = [(x, y) for x in range(0, size, 4) for y in range(0, size, 4)
+                       if (x - size / 2) ** 2 + (y - size / 2) ** 2 > (0.4 * size) ** 2 and picture.getpixel((x, y)) != background]
+            inside = sum(picture.getpixel((x, size // 2)) != background for x in range(size))
+            check(not outside and inside > size / 4, f"{icon['src']}: the icon within its safe zone: {outside[:3]}")
+    forms = {shot["form_factor"]: shot for shot in manifest.get("screenshots", [])}
+    check(set(forms) == {"narrow", "wide"}, f"the manifest's screenshots: {sorted(forms)}")
+    for shot in forms.values():
+        with Image.open(site / shot["src"]) as picture:
+            check(f"{picture.width}x{picture.height}" == shot["sizes"] and shot.get("label"),
+                  f"{shot['src']} is {picture.width}x{picture.height}, as the manifest says")
 
 
 def offline(args, work):
