@@ -596,9 +596,16 @@ def keyboard(page, args):
     check(not page.js("document.getElementById('Form2').open") and page.focused() == "N6", "Space on OK closes it")
 
 
+def axe_now(page, tools):
+    """axe-core's violations (WCAG 2.2 A and AA and its best practices) on the page as it is now."""
+    page.js(pathlib.Path(tools, "axe-core", "axe.min.js").read_text(encoding="utf-8") + ";void 0")
+    return page.js("axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
+                   " 'wcag21aa', 'wcag22aa', 'best-practice'] } }).then((r) => r.violations.map((v) =>"
+                   " v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))")
+
+
 def axe(page, tools, shots, scheme="light"):
     """axe-core's checks (WCAG 2.2 A and AA and its best practices) in every state, at phone and desktop width."""
-    source = pathlib.Path(tools, "axe-core", "axe.min.js").read_text(encoding="utf-8")
     states = {
         "opened": "",
         "result": "document.getElementById('FirstName').value = 'Иван'; zirvelonPage.result();",
@@ -614,10 +621,7 @@ def axe(page, tools, shots, scheme="light"):
             page.open()
             page.js(steps + "void 0")
             time.sleep(0.2)
-            page.js(source + ";void 0")
-            found = page.js("axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
-                            " 'wcag21aa', 'wcag22aa', 'best-practice'] } }).then((r) => r.violations.map((v) =>"
-                            " v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))")
+            found = axe_now(page, tools)
             check(found == [], f"axe at {width} pixels, {state}, {scheme}: {found}")
             page.screenshot(shots / f"axe-{width}-{state}{'' if scheme == 'light' else '-' + scheme}.png")
     page.b.call("Emulation.clearDeviceMetricsOverride")
@@ -893,6 +897,10 @@ def visitor_settings(args, work, shots):
                 cut = overlaps(page.js(BOXES))
                 check(not cut, f"{width}x{height} at {zoom * 100:.0f} %: nothing overlaps or is cut: {cut}")
                 if zoom in (2, 4):
+                    page.fill(WORKED[2][0])
+                    page.click("SpeedButton1")
+                    found = axe_now(page, args.tools)
+                    check(found == [], f"{width}x{height} at {zoom * 100:.0f} %, after Результат: axe: {found}")
                     page.screenshot(shots / f"zoom-{width}-{zoom * 100:.0f}.png")
         # The browser's font size: the window's pixels follow it, and so does where the window fits.
         browser.call("Emulation.setDeviceMetricsOverride", width=1366, height=768, deviceScaleFactor=1, mobile=False)
@@ -919,6 +927,9 @@ def visitor_settings(args, work, shots):
             check(page.text("DateNote") != "", f"spacing at {width}: the date's note shown")
             cut = overlaps(page.js(BOXES))
             check(not cut, f"spacing at {width}: nothing overlaps or is cut: {cut}")
+            if width in (360, 1366):
+                found = axe_now(page, args.tools)
+                check(found == [], f"spacing at {width}, the note shown: axe: {found}")
             page.screenshot(shots / f"spacing-{width}.png")
         browser.call("Page.setBypassCSP", enabled=False)
         browser.call("Emulation.clearDeviceMetricsOverride")
