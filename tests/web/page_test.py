@@ -794,7 +794,7 @@ def versions(args, work):
     controlled = ("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? true : new Promise("
                   "(done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true))))")
     offline = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
-    for way in ("service worker", "no service worker", "after offline"):
+    for way in ("service worker", "no service worker", "after offline", "a file missing"):
         old()
         requests = []
         server = SiteServer(served, requests)
@@ -819,7 +819,15 @@ def versions(args, work):
                 page.open()
                 check(shown_version(page)[1:] == ["1", True], f"{way}: without a network, the kept version")
                 browser.call("Network.emulateNetworkConditions", offline=False, **offline)
+            caption = shown_version(page)[0]
             new()
+            if way == "a file missing":
+                # The new page's script cannot be had: the kept version answers, whole.
+                next(served.glob("page.*.js")).unlink()
+                page.open()
+                shown = shown_version(page)
+                check(shown == [caption, "1", True], f"{way}: the kept version, whole: {shown}")
+                new()
             del requests[:]
             page.open()
             shown = shown_version(page)
