@@ -22,6 +22,13 @@ READING = ("(() => { const set = (id, text) => { const f = document.getElementBy
            " set('Famelie', 'Сидоров'); zirvelonPage.result(); document.activeElement.blur(); })()")
 
 
+def ready(browser):
+    try:
+        return browser.evaluate("document.documentElement ? document.documentElement.dataset.ready || '' : ''")
+    except RuntimeError:  # the document went away while it was asked
+        return None
+
+
 def main():
     site = pathlib.Path(sys.argv[1])
     manifest = json.loads((site / "manifest.webmanifest").read_text(encoding="utf-8"))
@@ -36,7 +43,7 @@ def main():
                          deviceScaleFactor=scale, mobile=shot["form_factor"] == "narrow")
             browser.call("Page.navigate", url=(site / "index.html").resolve().as_uri())
             deadline = time.monotonic() + 30
-            while browser.evaluate("document.documentElement.dataset.ready || ''") != "true":
+            while ready(browser) != "true":
                 if time.monotonic() > deadline:
                     sys.exit("take_screenshots.py: the page did not get ready")
                 time.sleep(0.05)

@@ -415,8 +415,7 @@
     SpeedButton1.addEventListener('click', result);
     Button1.addEventListener('click', clear);
     Button3.addEventListener('click', save);
-    for (const item of menuItems()) item.addEventListener('keydown', onMenuKey);
-    RestoreTexts.addEventListener('keydown', onMenuKey);
+    for (const item of document.querySelectorAll('.menu [role=menuitem]')) item.addEventListener('keydown', onMenuKey);
     RestoreTexts.addEventListener('click', restoreTexts);
     wirePrint();
     byId('N6').addEventListener('click', about);
