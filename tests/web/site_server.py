@@ -1,9 +1,8 @@
 """The site served on loopback as the README's server setup serves it: the
 Content-Security-Policy of index.html as a header, a file's .br or .gz
-beside it sent when the browser takes that encoding, and the cache
-lifetimes (a year for the files that only a new version changes, which the
-service worker checks with the server on every visit; none for the page,
-the service worker, the manifest and robots.txt).
+beside it sent when the browser takes that encoding, with Vary, and the
+cache lifetimes (a year for the files whose names carry their content's
+hash; none for the page, the service worker, the manifest and robots.txt).
 """
 import html
 import http.server
