@@ -95,7 +95,7 @@ def main():
 
     files = sorted(name or "index.html" for name in loaded)
     sizes = {name: len(gzip.compress(pathlib.Path(args.site, name).read_bytes(), 9)) for name in files}
-    pictures = sum(size for name, size in sizes.items() if name.endswith((".png", ".svg")))
+    pictures = sum(size for name, size in sizes.items() if name.endswith((".png", ".svg", ".avif", ".webp")))
     total = sum(sizes.values())
     med_ready, med_floor = statistics.median(ready), statistics.median(floor)
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-packages.sh" cmake ninja-build emscripten nodejs googletest \
-  chromium python3 python3-websocket faketime terser brotli
+  chromium python3 python3-websocket faketime terser brotli nginx libnginx-mod-http-brotli-static apache2 poppler-utils libavif-bin webp python3-pil
 # npm: Debian's package, unless the node in use brings its own (a Node.js
 # built elsewhere conflicts with Debian's npm).
 command -v npm >/dev/null || "$here/scripts/install-packages.sh" npm

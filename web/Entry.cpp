@@ -15,6 +15,7 @@
 #include "output/Report.h"
 #include "output/ResultListing.h"
 #include "texts/NumberTexts.h"
+#include "texts/TextFileCheck.h"
 #include "web/DeliveredTexts.h"
 #include "web/RussianRegion.h"
 
@@ -118,20 +119,22 @@ int LoadTexts(const std::string& bytes) {
   if (bytes.empty()) return static_cast<int>(TextsRefusal::kEmpty);
   if (bytes.size() > kTextsLimit) return static_cast<int>(TextsRefusal::kTooLarge);
   try {
+    if (FirstForeignControl(bytes)) return static_cast<int>(TextsRefusal::kNotText);
     NumberTextTable table;
     ReadNumberTexts(bytes, table);
-    bool anyText = false;
-    for (int n = 1; n <= NumberTextTable::kCount; ++n) {
-      // A NUL is in no text: the file is a program, a picture or the like.
-      if (table.Entry(n).find('\0') != std::string::npos) return static_cast<int>(TextsRefusal::kNotText);
-      anyText = anyText || !table.Entry(n).empty();
-    }
-    if (!anyText) return static_cast<int>(TextsRefusal::kNoTexts);
+    if (!HoldsRussianText(table)) return static_cast<int>(TextsRefusal::kNoTexts);
     NumberTexts = std::move(table);
   } catch (const std::bad_alloc&) {
     return static_cast<int>(TextsRefusal::kNoMemory);
   }
   return static_cast<int>(TextsRefusal::kNone);
+}
+
+// The delivered texts back in place of a file of the user's own.
+void RestoreTexts() {
+  NumberTextTable table;
+  ReadNumberTexts(kDeliveredTexts, table);
+  NumberTexts = std::move(table);
 }
 
 }  // namespace
@@ -147,4 +150,5 @@ EMSCRIPTEN_BINDINGS(zirvelon) {
   emscripten::function("letterTest", &LetterTest);
   emscripten::function("loadTexts", &LoadTexts);
   emscripten::function("textsLimit", &TextsLimit);
+  emscripten::function("restoreTexts", &RestoreTexts);
 }

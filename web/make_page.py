@@ -80,19 +80,31 @@ def about_lines(about_cpp, product_h):
 POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; style-src 'self'; "
           "img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
 
+# What the page says where it cannot work: without JavaScript, without
+# WebAssembly, or when the core does not start.
+NEEDS = ("Для работы этой страницы браузеру нужны JavaScript и WebAssembly. Включите их в настройках браузера "
+         "(или разрешите их для этого сайта) и откройте страницу снова.")
+# The most characters a field takes, as the window's edit boxes.
+FIELD_LIMIT = 32767
+
 DESCRIPTION = ("Гадание по имени и дате рождения: число имени, дня рождения, внутреннего я и личности "
                "с их расшифровкой. Работает в браузере, без установки и без сети.")
 
-# The window's layout is used from this width of the screen on, scaled by
-# --px (page.css); below it the controls stand in one column. The smallest
-# scale, 1.25, makes the window's smallest control, 20 pixels high, a target
-# of 25 CSS pixels; the largest keeps the text at a size that reads
-# comfortably. page.css names the same width for its one-column layout.
-WIDE_FROM_PX = 740
-SCALE = (1.25, 1.75)
+# One of the window's pixels is an eleventh of the browser's font size
+# (--px, page.css), so that the window's 11-pixel text is the size that the
+# visitor set, and grows with the browser's zoom as any page's text does: at
+# 16 pixels a window's pixel is 1.45 CSS pixels, and the window's smallest
+# control, 20 pixels high, a target of 29. The window's layout is used where
+# it fits, its outer width and a margin of 2 of the font's em, from
+# WIDE_FROM_EM on; below it the controls stand in one column at the same
+# sizes. Media queries' em is the browser's font size too; page.css names
+# the same width for its one-column layout.
+PX_PER_EM = 1 / 11
 # The window's outer size in its own pixels: the client area, the caption
 # bar and the menu bar, with the frame.
 WINDOW_OUTER = (563, 425)
+WIDE_FROM_EM = 53.25
+assert WINDOW_OUTER[0] * PX_PER_EM + 2 <= WIDE_FROM_EM
 
 
 def png_size(path):
@@ -114,11 +126,15 @@ def srcset(found, pattern):
 
 
 def sizes(width):
-    """The width a picture of the window, width pixels wide, is shown at."""
-    w, h = WINDOW_OUTER
-    low, high = SCALE
-    return (f"(min-width: {WIDE_FROM_PX}px) clamp({low * width}px, min((100vw - 32px) * {width / w:.4f}, "
-            f"(100vh - 16px) * {width / h:.4f}), {high * width}px), {width}px")
+    """The width a picture of the window, width pixels wide, is shown at, in both layouts."""
+    return f"{width * PX_PER_EM:.4f}em"
+
+
+# The screenshots that an installing browser shows, which the build takes
+# from the page (web/take_screenshots.py) at these sizes: a phone's screen at
+# twice its CSS pixels, and a laptop's.
+SCREENSHOTS = [("screenshot-narrow.png", (720, 1480), "narrow", "Расшифровка на телефоне"),
+               ("screenshot-wide.png", (1366, 768), "wide", "Окно с расшифровкой на большом экране")]
 
 
 def manifest(texts, found):
@@ -126,13 +142,70 @@ def manifest(texts, found):
              for name, size in sorted(found.items(), key=lambda item: item[1])
              if re.fullmatch(r"zirvelon-\d+\.png", name)]
     icons.append({"src": "zirvelon.svg", "sizes": "any", "type": "image/svg+xml"})
-    return {"name": texts["WindowTitle"], "short_name": texts["Name"], "description": DESCRIPTION,
+    icons += [{"src": name, "sizes": f"{size[0]}x{size[1]}", "type": "image/png", "purpose": "maskable"}
+              for name, size in sorted(found.items()) if re.fullmatch(r"zirvelon-maskable-\d+\.png", name)]
+    screenshots = [{"src": name, "sizes": f"{w}x{h}", "type": "image/png", "form_factor": form, "label": label}
+                   for name, (w, h), form, label in SCREENSHOTS]
+    return {"id": "./", "name": texts["WindowTitle"], "short_name": texts["Name"], "description": DESCRIPTION,
             "lang": "ru", "start_url": "./", "scope": "./", "display": "standalone",
-            "background_color": "#d4d0c8", "theme_color": "#0a246a", "icons": icons}
+            "background_color": "#d4d0c8", "theme_color": "#0a246a", "icons": icons, "screenshots": screenshots}
 
 
 def px(pixels):
     return f"calc({pixels} * var(--px))"
+
+
+def grid(window):
+    """The wide layout's rules: a grid whose rows and columns are where the window has its controls, in the
+    window's pixels. A row is at least as high as the window's, and grows with what it holds (a label that a
+    visitor's spacing or font size wraps, the date's note), pushing the rows below it down: nothing covers
+    anything. The result box spans the rows beside the fields and the picture; Save as and Clear stand in the
+    last row below it."""
+    geometry = {name: g for name, (_, g) in window.items() if g is not None}
+    first, date = geometry["FirstName"], geometry["DateTimePicker1"]
+    fields = [geometry[name] for name in ("FirstName", "SecondName", "Famelie", "Psevdo")]
+    labels = [geometry[f"Label{n}"] for n in range(1, 6)]
+    memo, button = geometry["Memo1"], geometry["SpeedButton1"]
+    save, clear = geometry["Button3"], geometry["Button1"]
+    client = (561, 379)  # TForm1's client area below the menu bar
+    field_width = max(g[2] for g in fields + [date])
+    label_left = round(sum(g[0] for g in labels) / len(labels))
+    columns = [("field", field_width), ("gap", label_left - first[0] - field_width),
+               ("label", memo[0] - 3 - label_left), ("beside", 3), ("memo", save[0] - memo[0]),
+               ("save", clear[0] - save[0]), ("clear", memo[0] + memo[2] - clear[0])]
+    # From the result box's top: the fields' rows, the date's, the note's
+    # (down to the picture), the picture's (down to the buttons) and the buttons'.
+    tops = [g[1] for g in fields] + [date[1]]
+    rows = [("top", first[1] - memo[1])] + [(f"field{n}", tops[n + 1] - tops[n]) for n in range(4)]
+    rows += [("date", date[3]), ("note", button[1] - date[1] - date[3]), ("picture", save[1] - button[1]),
+             ("buttons", save[3])]
+    template_columns = " ".join(f"[{name}] {px(width)}" for name, width in columns)
+    template_rows = " ".join(f"[{name}] minmax({px(height)}, auto)" for name, height in rows)
+    right = client[0] - memo[0] - memo[2]
+    bottom = client[1] - save[1] - save[3]
+    place = {
+        "Memo1": "grid-column: memo / span 3; grid-row: top / buttons; height: auto;"
+                 f" margin-bottom: {px(save[1] - memo[1] - memo[3])};",
+        "SpeedButton1": f"grid-column: field / span 3; grid-row: picture / span 2; margin-left: {px(button[0] - first[0])};"
+                        f" margin-right: {px(memo[0] - 7 - button[0] - button[2])};",
+        "Button3": "grid-column: save; grid-row: buttons;",
+        "Button1": "grid-column: clear; grid-row: buttons;",
+        "DateTimePicker1": f"grid-column: field; grid-row: date; width: {px(date[2])}; height: {px(date[3])};",
+        "Label5": "grid-column: label; grid-row: date;",
+    }
+    for n, name in enumerate(("FirstName", "SecondName", "Famelie", "Psevdo")):
+        place[name] = (f"grid-column: field; grid-row: {'field' + str(n)}; width: {px(fields[n][2])};"
+                       f" height: {px(min(fields[n][3], rows[n + 1][1]))};")
+        place[f"Label{n + 1}"] = f"grid-column: label; grid-row: {'field' + str(n)};"
+    rules = [f"  #ClientArea {{ display: grid; grid-template-columns: {template_columns};\n"
+             f"    grid-template-rows: {template_rows};\n"
+             f"    padding: {px(memo[1])} {px(right)} {px(bottom)} {px(first[0])}; width: {px(client[0])}; }}",
+             "  #ClientArea > .control { align-self: center; }",
+             "  #ClientArea > #Memo1, #ClientArea > #SpeedButton1 { align-self: stretch; }"]
+    rules += [f'  [data-ui="{name}"] {{ {rule} }}' for name, rule in sorted(place.items())]
+    # The page's own note on the date field, below the field, above the picture.
+    rules.append("  #DateNote { grid-column: field / span 3; grid-row: note; align-self: start; }")
+    return rules
 
 
 def main():
@@ -156,13 +229,18 @@ def main():
         # Lines joined by line feeds, written into a textarea, which keeps them.
         "AboutText": "\n".join(lines),
         "Policy": POLICY,
+        "Needs": NEEDS,
+        "FieldLimit": str(FIELD_LIMIT),
         "Description": DESCRIPTION,
         "EyeSrcset": srcset(found, r"eye(@\dx)?\.png"),
+        # The same pictures as AVIF and WebP, which the build makes of each.
+        "EyeAvifSrcset": srcset(found, r"eye(@\dx)?\.png").replace(".png ", ".avif "),
+        "EyeWebpSrcset": srcset(found, r"eye(@\dx)?\.png").replace(".png ", ".webp "),
         "EyeSizes": sizes(150),
         "CaptionIconSrcset": srcset(found, r"zirvelon-(16|32|48|64)\.png"),
         "CaptionIconSizes": sizes(16),
         "TouchIcon": "zirvelon-192.png" if "zirvelon-192.png" in found else max(
-            (name for name in found if name.startswith("zirvelon-")), key=lambda name: found[name][0]),
+            (name for name in found if re.fullmatch(r"zirvelon-\d+\.png", name)), key=lambda name: found[name][0]),
     }
     for name in ("Label1", "Label2", "Label3", "Label4", "Label5", "Button1", "Button3", "SpeedButton1", "N6", "N5"):
         texts[name] = window[name][0]["text"]
@@ -180,28 +258,9 @@ def main():
     (site / "manifest.webmanifest").write_text(json.dumps(manifest(texts, found), ensure_ascii=False, indent=1) + "\n",
                                                encoding="utf-8", newline="\n")
 
-    # The wide layout: the client area and every control as the window has it,
-    # in the window's pixels, each var(--px) CSS pixels.
-    rules = []
-    for name, (_, geometry) in sorted(window.items()):
-        if geometry is None or name == "TForm1":
-            continue
-        x, y, width, height = geometry
-        # A label fits its text, in whatever font the browser has.
-        size = "" if name.startswith("Label") else f" width: {px(width)}; height: {px(height)};"
-        rules.append(f'  [data-ui="{name}"] {{ left: {px(x)}; top: {px(y)};{size} }}')
-    # The page's own note on the date field, below the field, over the empty
-    # top of the Result button.
-    rules.append(f"  #DateNote {{ left: {px(7)}; top: {px(124)}; width: {px(246)}; }}")
-    w, h = WINDOW_OUTER
-    low, high = SCALE
-    css = ("/* Generated from ui/Unit1.ui by web/make_page.py: the window's layout on a wide screen,\n"
-           "   scaled to the screen's width (and height) between its smallest and largest scale. */\n"
-           f"@media (min-width: {WIDE_FROM_PX}px) {{\n"
-           f"  :root {{ --px: clamp({low}px, min((100vw - 32px) / {w}, (100vh - 16px) / {h}), {high}px); }}\n"
-           # The window's client area below its menu bar (TForm1's kClientSize).
-           f"  #ClientArea {{ position: relative; width: {px(561)}; height: {px(379)}; }}\n"
-           "  .control { position: absolute; }\n" + "\n".join(rules) + "\n}\n")
+    css = ("/* Generated from ui/Unit1.ui by web/make_page.py: the window's layout on a wide screen, in the\n"
+           "   window's pixels, each var(--px) of the page. */\n"
+           f"@media (min-width: {WIDE_FROM_EM}em) {{\n" + "\n".join(grid(window)) + "\n}\n")
     (site / "window.css").write_text(css, encoding="utf-8", newline="\n")
 
 

@@ -1,6 +1,13 @@
 #!/usr/bin/env python3
-"""The site's last step, once every other file is in SITE.
+"""The site's last step: the files of FILES, as the build wrote them, packed
+into SITE.
 
+- Every file but index.html, manifest.webmanifest and robots.txt takes a
+  name that carries a hash of its content (page.css becomes
+  page.3f9a1c2e.css), and index.html, the manifest and the style sheets
+  name the files so. A file's name then changes with each change of it, so
+  that a year's cache is always right and a visitor never gets one
+  version's page with another's script.
 - sw.js, the service worker, from its template: the list of the site's files
   and a cache name made of their names and bytes, so that any change of the
   site installs a new copy on the next visit.
@@ -8,33 +15,68 @@
   for servers that send precompressed files. Both without names or times, so
   the same site gives the same bytes.
 
-  pack_site.py sw.js.in SITE BROTLI
+SITE is emptied first.
+
+  pack_site.py sw.js.in FILES SITE BROTLI
 """
 import gzip
 import hashlib
 import json
 import pathlib
+import re
+import shutil
 import subprocess
 import sys
 
 TEXT_SUFFIXES = {".html", ".css", ".js", ".webmanifest", ".svg", ".txt"}
-COMPRESSED = (".gz", ".br")
+# The files that keep their names: what a visitor or a crawler asks for by
+# name, and what names every other file. The server asks the browser to
+# check them on every visit.
+NAMED = ("index.html", "manifest.webmanifest", "robots.txt")
+# The files whose text names other files.
+NAMING = (".css", ".html", ".webmanifest")
+
+
+def hashed(name, data):
+    stem, suffix = name.rsplit(".", 1)
+    return f"{stem}.{hashlib.sha256(data).hexdigest()[:8]}.{suffix}"
+
+
+def renamed(text, names):
+    """text with every file name of names, where it stands as a name, in its new name."""
+    if not names:
+        return text
+    pattern = re.compile(r"(?<![\w@.-])(" + "|".join(map(re.escape, sorted(names, key=len, reverse=True))) +
+                         r")(?![\w@.-])")
+    return pattern.sub(lambda match: names[match.group(1)], text)
 
 
 def main():
-    template, site, brotli = sys.argv[1:]
-    site = pathlib.Path(site)
-    for stale in [*site.glob("*.gz"), *site.glob("*.br")]:
-        stale.unlink()
+    template, files, site, brotli = sys.argv[1:]
+    files, site = pathlib.Path(files), pathlib.Path(site)
+    if site.exists():
+        shutil.rmtree(site)
+    site.mkdir(parents=True)
+    sources = sorted(p.name for p in files.iterdir() if p.is_file())
+    names = {}
+    # Those that name no other file first, so that a style sheet or the page
+    # carries the names of the files that it names.
+    for name in sorted(sources, key=lambda name: (name in NAMED, pathlib.Path(name).suffix in NAMING, name)):
+        data = (files / name).read_bytes()
+        if pathlib.Path(name).suffix in NAMING:
+            data = renamed(data.decode("utf-8"), names).encode("utf-8")
+        names[name] = name if name in NAMED else hashed(name, data)
+        (site / names[name]).write_bytes(data)
+
     # What the page needs offline; robots.txt is for crawlers only.
-    files = sorted(p.name for p in site.iterdir()
-                   if p.is_file() and p.name not in ("sw.js", "robots.txt") and p.suffix not in COMPRESSED)
+    kept = sorted(name for name in names.values() if name != "robots.txt")
     digest = hashlib.sha256()
-    for name in files:
+    for name in kept:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes() + b"\0")
     worker = pathlib.Path(template).read_text(encoding="utf-8")
     worker = worker.replace("{{Cache}}", "zirvelon-" + digest.hexdigest()[:16])
-    worker = worker.replace("{{Files}}", json.dumps(["./", *files]))
+    worker = worker.replace("{{Files}}", json.dumps(["./", *kept]))
+    worker = worker.replace("{{Named}}", json.dumps(["./", *NAMED]))
     (site / "sw.js").write_text(worker, encoding="utf-8", newline="\n")
 
     for path in sorted(site.iterdir()):

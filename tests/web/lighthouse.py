@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lighthouse on the page, once on a phone and once on a desktop, the site
 served as the README's server setup serves it. Accessibility, best
-practices and SEO must score 100, performance at least 95. The reports, as
+practices, SEO and performance must score 100, and the
+pictures' and render-blocking audits pass. The reports, as
 HTML and JSON, go to REPORT (lighthouse-mobile.report.html and so on).
 
   lighthouse.py --site build-web/site --tools NODE_MODULES --report build-web/lighthouse
@@ -17,7 +18,13 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from site_server import SiteServer  # noqa: E402
 
-GOALS = {"performance": 95, "accessibility": 100, "best-practices": 100, "seo": 100}
+GOALS = {"performance": 100, "accessibility": 100, "best-practices": 100, "seo": 100}
+# Audits that must pass whatever the score: the pictures' formats and sizes,
+# the largest paint asked for first, nothing that blocks rendering. An audit
+# that Lighthouse could not run (its trace reader and the installed
+# Chromium disagree now and then) is named, not counted as passed.
+AUDITS = ("modern-image-formats", "uses-optimized-images", "uses-responsive-images", "render-blocking-resources",
+          "prioritize-lcp-image", "lcp-lazy-loaded")
 
 
 def main():
@@ -43,6 +50,12 @@ def main():
             result = json.loads((report / f"lighthouse-{form}.report.json").read_text(encoding="utf-8"))
             scores = {name: round(result["categories"][name]["score"] * 100) for name in GOALS}
             print(f"Lighthouse {form}: " + ", ".join(f"{name} {score}" for name, score in scores.items()))
+            for name in AUDITS:
+                audit = result["audits"][name]
+                if audit["scoreDisplayMode"] == "error":
+                    print(f"  {form} {name}: not run by Lighthouse ({audit.get('errorMessage', '')[:80]})")
+                elif audit["score"] is not None and audit["score"] < 1:
+                    failed.append(f"{form} {name}: {audit['score']} {audit.get('displayValue', '')}")
             for name, goal in GOALS.items():
                 if scores[name] < goal:
                     failed.append(f"{form} {name} {scores[name]} < {goal}")

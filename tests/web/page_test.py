@@ -16,6 +16,7 @@ size.
 import argparse
 import base64
 import gzip
+import hashlib
 import json
 import os
 import pathlib
@@ -25,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from devtools import Browser  # noqa: E402
@@ -119,7 +121,8 @@ class Page:
     # (key, code, virtual key code, text).
     KEYS = {"Tab": ("Tab", "Tab", 9, ""), "Enter": ("Enter", "Enter", 13, "\r"), "Space": (" ", "Space", 32, " "),
             "Escape": ("Escape", "Escape", 27, ""), "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
-            "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, "")}
+            "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""), "End": ("End", "End", 35, ""),
+            "Home": ("Home", "Home", 36, "")}
 
     def press(self, name, shift=False):
         key, code, keycode, text = self.KEYS[name]
@@ -349,8 +352,8 @@ def own_texts(page, args, work):
     own = work / "own.dat"
     own.write_bytes("первый\r\n@\nвторой\n".encode("cp1251"))
     page.choose_file(own)
-    page.wait_until("document.getElementById('Announce').textContent.startsWith('Тексты')")
-    check(page.text("Announce") == "Тексты из файла «own.dat» прочитаны.", "the page says that it read the file")
+    page.wait_until("document.getElementById('TextsStatus').textContent !== ''")
+    check(page.text("TextsStatus") == 'Тексты из "own.dat" прочитаны', "the page says, in sight, that it read the file")
     check(texts_line(page) == " первый", "a texts file of the user's own gives the entries")
     # Refused files: each a Russian message naming the file and the reason, the texts unchanged.
     limit = 16 * 1024 * 1024
@@ -363,10 +366,29 @@ def own_texts(page, args, work):
     large = work / "large.dat"
     with open(large, "wb") as out:
         out.truncate(limit + 1)  # sparse: no room on the disk
+    picture = pathlib.Path(__file__).parents[2] / "resources" / "pictures" / "eye.png"
+    # A PDF as writers make them: a compressed stream of the page's text.
+    pdf = work / "letter.pdf"
+    stream = zlib.compress("BT /F1 12 Tf 72 712 Td (Иван, число вашего имени 2) Tj ET".encode("utf-16-be"), 9)
+    pdf.write_bytes(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Length " + str(len(stream)).encode() +
+                    b" /Filter /FlateDecode >>\nstream\n" + stream + b"\nendstream\nendobj\ntrailer\n<< >>\n%%EOF\n")
+    blanks = work / "blanks.txt"
+    blanks.write_bytes(b"   \r\n\r\n \t \r\n")
+    letter = work / "x.txt"
+    letter.write_bytes(b"x")
+    english = work / "README.md"
+    english.write_bytes(b"# Zirvelon\n\nNumerology by name and birth date. Mail: someone@example.org\n\nBuild it.\n")
+    not_text = "это не текстовый файл: в нём есть управляющие символы, которых в тексте нет."
+    no_text = "в нём нет ни одного текста: ни одной русской буквы."
     cases = [
-        (binary, "Тексты из файла «program» не прочитаны: это не текстовый файл (в нём есть символы NUL)."),
+        (binary, f"Тексты из файла «program» не прочитаны: {not_text}"),
+        (picture, f"Тексты из файла «eye.png» не прочитаны: {not_text}"),
+        (pdf, f"Тексты из файла «letter.pdf» не прочитаны: {not_text}"),
         (empty, "Тексты из файла «empty.dat» не прочитаны: файл пуст."),
-        (no_texts, "Тексты из файла «separators.dat» не прочитаны: в нём нет ни одного текста."),
+        (no_texts, f"Тексты из файла «separators.dat» не прочитаны: {no_text}"),
+        (blanks, f"Тексты из файла «blanks.txt» не прочитаны: {no_text}"),
+        (letter, f"Тексты из файла «x.txt» не прочитаны: {no_text}"),
+        (english, f"Тексты из файла «README.md» не прочитаны: {no_text}"),
         (large, "Тексты из файла «large.dat» не прочитаны: файл слишком велик: в нём 16 МБ (16\u00a0777\u00a0217 байт), "
                 "а страница берёт файлы до 16 МБ."),
     ]
@@ -399,6 +421,24 @@ def own_texts(page, args, work):
                                     "удалили. Тексты остались прежними.", "a file that is gone")
     check(page.text("ErrorCaption") == "Zirvelon", "the error box's caption")
     page.click("ErrorOk")
+    check(page.text("TextsStatus") == 'Тексты из "own.dat" прочитаны', "a refusal leaves the last file's confirmation")
+    restore_texts(page, args)
+
+
+def restore_texts(page, args):
+    """«Вернуть исходные тексты», offered once a file was taken, brings the delivered texts back."""
+    check(page.js("document.getElementById('RestoreTexts').hidden") is False, "the menu offers the delivered texts back")
+    page.js("new Promise((done) => setTimeout(done, 50))")  # the closed box gives the focus back first
+    page.focus("N6")
+    page.press("End")
+    check(page.focused() == "Print", f"End: the menu's last command: {page.focused()}")
+    page.press("ArrowLeft")
+    check(page.focused() == "RestoreTexts", f"Left: «Вернуть исходные тексты»: {page.focused()}")
+    page.press("Enter")
+    check(page.text("TextsStatus") == "Возвращены исходные тексты", f"the page says so: {page.text('TextsStatus')!r}")
+    check(page.js("document.getElementById('RestoreTexts').hidden"), "and offers it no longer")
+    check(page.focused() == "N6", f"the focus on the menu's first command: {page.focused()}")
+    check(texts_line(page) == cli(args, {"FirstName": "Иван"}).split("\n")[7], "the delivered texts again")
 
 
 def own_texts_utf8(page):
@@ -510,11 +550,13 @@ def keyboard(page, args):
           f"Tab follows the page as it is seen, and reaches Результат: {order}")
     page.press("Space")
     check(page.value("Memo1") == cli(args, {"FirstName": "Иван"}), "Space on Результат gives the reading")
-    page.wait_until("document.getElementById('Announce').textContent.startsWith('Результат')")
+    page.wait_until("document.getElementById('Announce').textContent !== ''")
     heard = page.text("Announce")
-    check(heard.startswith("Результат. Иван. Число вашего имени 2.") and
+    check(heard == "Расшифровка готова: число имени 2, число внутреннего я 1, число личности 9. "
+                   "Её текст в поле «Расшифровка»." and
           page.js("document.getElementById('Announce').getAttribute('role')") == "status",
-          f"a screen reader hears the reading: {heard[:60]!r}")
+          f"a screen reader hears that the reading is ready, with its numbers: {heard!r}")
+    check(page.focused() == "SpeedButton1", f"the focus stays on Результат: {page.focused()}")
     check(page.js("document.getElementById('Memo1').getAttribute('aria-label')") != "Результат",
           "the result box is not named as the button")
     page.press("Enter")
@@ -540,6 +582,8 @@ def keyboard(page, args):
     page.press("ArrowRight")
     check(page.focused() == "OpenTexts", "Right moves along the menu bar")
     page.press("ArrowRight")
+    check(page.focused() == "Print", "to «Печать», past the hidden «Вернуть исходные тексты»")
+    page.press("ArrowRight")
     check(page.focused() == "N6", "and round to its start")
     page.press("Enter")
     check(page.js("document.getElementById('Form2').open") and page.focused() == "AboutButton1",
@@ -552,14 +596,23 @@ def keyboard(page, args):
     check(not page.js("document.getElementById('Form2').open") and page.focused() == "N6", "Space on OK closes it")
 
 
-def axe(page, tools, shots):
+def axe_now(page, tools):
+    """axe-core's violations (WCAG 2.2 A and AA and its best practices) on the page as it is now."""
+    page.js(pathlib.Path(tools, "axe-core", "axe.min.js").read_text(encoding="utf-8") + ";void 0")
+    return page.js("axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
+                   " 'wcag21aa', 'wcag22aa', 'best-practice'] } }).then((r) => r.violations.map((v) =>"
+                   " v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))")
+
+
+def axe(page, tools, shots, scheme="light"):
     """axe-core's checks (WCAG 2.2 A and AA and its best practices) in every state, at phone and desktop width."""
-    source = pathlib.Path(tools, "axe-core", "axe.min.js").read_text(encoding="utf-8")
     states = {
         "opened": "",
         "result": "document.getElementById('FirstName').value = 'Иван'; zirvelonPage.result();",
         "about": "document.getElementById('N6').click();",
         "error": "zirvelonPage.openTexts({ name: 'x.dat', size: 0, arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });",
+        "texts": "zirvelonPage.openTexts({ name: 'мои.dat', size: 12, arrayBuffer: () =>"
+                 " Promise.resolve(new TextEncoder().encode('первый').buffer) });",
     }
     for width, height, scale, mobile in ((360, 740, 2, True), (1366, 768, 1, False)):
         page.b.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
@@ -568,12 +621,9 @@ def axe(page, tools, shots):
             page.open()
             page.js(steps + "void 0")
             time.sleep(0.2)
-            page.js(source + ";void 0")
-            found = page.js("axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
-                            " 'wcag21aa', 'wcag22aa', 'best-practice'] } }).then((r) => r.violations.map((v) =>"
-                            " v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))")
-            check(found == [], f"axe at {width} pixels, {state}: {found}")
-            page.screenshot(shots / f"axe-{width}-{state}.png")
+            found = axe_now(page, tools)
+            check(found == [], f"axe at {width} pixels, {state}, {scheme}: {found}")
+            page.screenshot(shots / f"axe-{width}-{state}{'' if scheme == 'light' else '-' + scheme}.png")
     page.b.call("Emulation.clearDeviceMetricsOverride")
 
 
@@ -598,7 +648,16 @@ def hosting(page, args):
     check(page.js("document.querySelector('link[rel=manifest]').href").endswith("/manifest.webmanifest"),
           "the page names its manifest")
     srcset = page.js("document.querySelector('#SpeedButton1 img').srcset")
-    check(srcset == "eye.png 150w, eye@2x.png 300w, eye@3x.png 450w", f"the eye at 1x, 2x and 3x: {srcset}")
+    check(re.fullmatch(r"eye\.(\w{8})\.png 150w, eye@2x\.(\w{8})\.png 300w, eye@3x\.(\w{8})\.png 450w", srcset),
+          f"the eye at 1x, 2x and 3x: {srcset}")
+    pictures(page, site, manifest)
+    # Every file but those that name the others carries its content's hash.
+    for path in sorted(site.iterdir()):
+        name = path.name.removesuffix(".br").removesuffix(".gz")
+        if name not in ("index.html", "sw.js", "manifest.webmanifest", "robots.txt"):
+            match = re.fullmatch(r"(.+)\.([0-9a-f]{8})\.(\w+)", name)
+            check(match and hashlib.sha256((site / name).read_bytes()).hexdigest()[:8] == match.group(2),
+                  f"{path.name}: its name carries its content's hash")
     check((site / "robots.txt").read_text().startswith("User-agent: *"), "robots.txt")
     for path in sorted(site.iterdir()):
         if path.suffix in (".html", ".css", ".js", ".webmanifest", ".svg", ".txt"):
@@ -607,13 +666,67 @@ def hosting(page, args):
                   f"{path.name}.gz holds {path.name}")
             unpacked = subprocess.run([args.brotli, "-d", "-c", str(path) + ".br"], capture_output=True).stdout
             check(unpacked == path.read_bytes(), f"{path.name}.br holds {path.name}")
-    script = (site / "page.js").read_text(encoding="utf-8")
+    script = next(site.glob("page.*.js")).read_text(encoding="utf-8")
     check(script.count("\n") < 5 and "//" not in script.replace("://", ""), "the script is minified")
     # The core's own functions (embind's carry argCount) are exactly those that the page calls.
     source = (pathlib.Path(__file__).parents[2] / "web" / "page" / "page.js").read_text(encoding="utf-8")
     called = sorted(set(re.findall(r"\bcore\s*\.(\w+)\(", source)))
     exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && m[k].argCount !== undefined))"))
     check(exported == called, f"the core exports what the page calls, nothing more: {exported} against {called}")
+
+
+def pack_version(args, work, site, page=lambda index: index, script=""):
+    """The built site's files packed into site as the build packs them, the page changed by page() and a
+    statement added to the end of the script."""
+    files = work / "version"
+    if files.exists():
+        shutil.rmtree(files)
+    shutil.copytree(args.files, files)
+    index = files / "index.html"
+    index.write_text(page(index.read_text(encoding="utf-8")), encoding="utf-8", newline="\n")
+    with open(files / "page.js", "a", encoding="utf-8") as out:
+        out.write(script)
+    source = pathlib.Path(__file__).parents[2] / "web"
+    subprocess.run([sys.executable, str(source / "pack_site.py"), str(source / "page" / "sw.js"), str(files), str(site),
+                    args.brotli], check=True)
+
+
+def pictures(page, site, manifest):
+    """The eye also as AVIF and WebP, offered before the PNG and the one a browser that takes AVIF shows; the
+    largest paint asked for first; the manifest's id, maskable icon (whole within the safe zone) and screenshots."""
+    sources = page.js("[...document.querySelectorAll('#SpeedButton1 picture source')].map((s) => [s.type, s.srcset])")
+    check([kind for kind, _ in sources] == ["image/avif", "image/webp"], f"the eye's sources: {sources}")
+    magic = {"image/avif": lambda d: d[4:12] == b"ftypavif", "image/webp": lambda d: d[:4] == b"RIFF" and d[8:12] == b"WEBP"}
+    for kind, srcset in sources:
+        names = re.findall(r"(\S+) (\d+)w", srcset)
+        check([w for _, w in names] == ["150", "300", "450"], f"{kind} at 1x, 2x and 3x: {srcset}")
+        for name, _ in names:
+            check(magic[kind]((site / name).read_bytes()), f"{name} is {kind}")
+        png = re.findall(r"(\S+) \d+w", page.js("document.querySelector('#SpeedButton1 img').srcset"))
+        smaller = sum((site / name).stat().st_size for name, _ in names) * 4
+        check(smaller < sum((site / name).stat().st_size for name in png), f"{kind}: a fraction of the PNGs' bytes")
+    check(page.js("document.querySelector('#SpeedButton1 img').currentSrc").endswith(".avif"), "Chromium shows the AVIF")
+    check(page.js("document.querySelector('#SpeedButton1 img').fetchPriority") == "high", "the eye is asked for first")
+    check(manifest.get("id") == "./", f"the manifest's id: {manifest.get('id')}")
+    maskable = [icon for icon in manifest["icons"] if icon.get("purpose") == "maskable"]
+    check(len(maskable) == 1 and maskable[0]["sizes"] == "512x512", f"a maskable icon: {maskable}")
+    from PIL import Image
+    for icon in maskable:
+        with Image.open(site / icon["src"]) as picture:
+            picture = picture.convert("RGB")
+            size = picture.width
+            background = picture.getpixel((0, 0))
+            # Outside the safe zone, the circle of 80 % of the width, only the field's colour.
+            outside = [(x, y) for x in range(0, size, 4) for y in range(0, size, 4)
+                       if (x - size / 2) ** 2 + (y - size / 2) ** 2 > (0.4 * size) ** 2 and picture.getpixel((x, y)) != background]
+            inside = sum(picture.getpixel((x, size // 2)) != background for x in range(size))
+            check(not outside and inside > size / 4, f"{icon['src']}: the icon within its safe zone: {outside[:3]}")
+    forms = {shot["form_factor"]: shot for shot in manifest.get("screenshots", [])}
+    check(set(forms) == {"narrow", "wide"}, f"the manifest's screenshots: {sorted(forms)}")
+    for shot in forms.values():
+        with Image.open(site / shot["src"]) as picture:
+            check(f"{picture.width}x{picture.height}" == shot["sizes"] and shot.get("label"),
+                  f"{shot['src']} is {picture.width}x{picture.height}, as the manifest says")
 
 
 def offline(args, work):
@@ -630,11 +743,7 @@ def offline(args, work):
         check(page.js(controlled), "the service worker keeps the site")
         first = page.js("caches.keys()")
         # A new version of the site: another title, and so another service worker.
-        index = copy / "index.html"
-        index.write_text(index.read_text(encoding="utf-8").replace("<title>", "<title>Новая "), encoding="utf-8")
-        subprocess.run([sys.executable, str(pathlib.Path(__file__).parents[2] / "web" / "pack_site.py"),
-                        str(pathlib.Path(__file__).parents[2] / "web" / "page" / "sw.js"), str(copy), args.brotli],
-                       check=True)
+        pack_version(args, work, copy, lambda index: index.replace("<title>", "<title>Новая "))
         page.open()
         check(page.js("document.title").startswith("Новая "), "the next visit shows the new version")
         deadline = time.monotonic() + 20
@@ -657,6 +766,250 @@ def offline(args, work):
         browser.close()
         if server:
             server.close()
+
+
+# The caption of a changed build, and a mark that its script leaves.
+NEW_CAPTION = "Новый выпуск"
+VERSION_MARK = "document.documentElement.dataset.version = '{}';"
+
+
+def shown_version(page):
+    """The caption, the mark of the script that ran and whether every script and style sheet that the page
+    loaded is one that its own markup names."""
+    return page.js("(() => { const named = new Set([...document.querySelectorAll('script[src], link[rel=stylesheet]')]"
+                   ".map((e) => e.src || e.href)); const loaded = performance.getEntriesByType('resource')"
+                   ".filter((e) => /\\.(js|css)$/.test(e.name) && !e.name.endsWith('/sw.js')).map((e) => e.name);"
+                   " return [document.querySelector('h1').textContent, document.documentElement.dataset.version,"
+                   " loaded.length > 0 && loaded.every((name) => named.has(name))]; })()")
+
+
+def versions(args, work):
+    """A changed build served after a visit: the next visit shows its text with its script, never one version's
+    page with the other's files: with the service worker in control, with service workers bypassed and the HTTP
+    cache kept, and after a visit made without a network."""
+    served = work / "served"
+    old = lambda: pack_version(args, work, served, script=VERSION_MARK.format(1))
+    new = lambda: pack_version(args, work, served, lambda index: re.sub(r"<h1>[^<]*</h1>", f"<h1>{NEW_CAPTION}</h1>",
+                                                                         index), VERSION_MARK.format(2))
+    controlled = ("navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ? true : new Promise("
+                  "(done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true))))")
+    offline = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+    for way in ("service worker", "no service worker", "after offline", "a file missing"):
+        old()
+        requests = []
+        server = SiteServer(served, requests)
+        browser = Browser()
+        try:
+            browser.call("Network.enable")
+            if way == "no service worker":
+                # As in a browser that blocks them: none registers, and none answers.
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source="delete Navigator.prototype.serviceWorker;")
+                browser.call("Network.setBypassServiceWorker", bypass=True)
+            page = Page(browser, server.origin + "/", work / "downloads")
+            if way != "no service worker":
+                check(page.js(controlled), f"{way}: the service worker keeps the site")
+            page.open()
+            check(shown_version(page)[1:] == ["1", True], f"{way}: the first version: {shown_version(page)}")
+            if way == "no service worker":
+                script = re.search(r'src="(page\.\w+\.js)"', (served / "index.html").read_text()).group(1)
+                check(script not in requests[requests.index("index.html", 1):],
+                      f"{way}: the second visit takes the script from the HTTP cache: {requests}")
+            if way == "after offline":
+                browser.call("Network.emulateNetworkConditions", offline=True, **offline)
+                page.open()
+                check(shown_version(page)[1:] == ["1", True], f"{way}: without a network, the kept version")
+                browser.call("Network.emulateNetworkConditions", offline=False, **offline)
+            caption = shown_version(page)[0]
+            new()
+            if way == "a file missing":
+                # The new page's script cannot be had: the kept version answers, whole.
+                next(served.glob("page.*.js")).unlink()
+                page.open()
+                shown = shown_version(page)
+                check(shown == [caption, "1", True], f"{way}: the kept version, whole: {shown}")
+                new()
+            del requests[:]
+            page.open()
+            shown = shown_version(page)
+            check(shown == [NEW_CAPTION, "2", True], f"{way}: the next visit shows the new version with its files: {shown}")
+            if way != "no service worker":
+                deadline = time.monotonic() + 10
+                while "sw.js" not in requests and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                check("sw.js" in requests, f"{way}: the visit asks for a new service worker: {requests}")
+                page.open()
+                check(shown_version(page) == [NEW_CAPTION, "2", True], f"{way}: and so does the one after it")
+        except TimeoutError as error:
+            check(False, f"{way}: the page did not start ({error})")
+        finally:
+            browser.close()
+            server.close()
+
+
+# The text spacing of WCAG 1.4.12, as a visitor's style sheet sets it.
+SPACING = ("* { line-height: 1.5 !important; letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }"
+           " p { margin-bottom: 2em !important; }")
+# The screen-pixel size of each kind of text, and whether the controls stand in the window's layout.
+TEXT_SIZES = ("(() => { const size = (id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize)"
+              " * devicePixelRatio; return { label: size('FirstName'), memo: size('Memo1'), note: size('DateNote'),"
+              " button: size('SpeedButton1'), menu: size('N6'),"
+              " wide: getComputedStyle(document.getElementById('ClientArea')).display === 'grid',"
+              " scroll: document.documentElement.scrollWidth > innerWidth }; })()")
+# The controls, labels, note and menu commands that are shown, each with its box and its text's box.
+BOXES = ("[...document.querySelectorAll('#Form1 label, #Form1 input, #Form1 button, #Form1 textarea, #DateNote,"
+         " #TextsStatus, #Form1 h1')].filter((e) => e.offsetParent && !e.hidden).map((e) => { const r ="
+         " e.getBoundingClientRect(); const range = document.createRange(); range.selectNodeContents(e);"
+         " const t = e.matches('input, textarea') ? r : range.getBoundingClientRect();"
+         " return [e.id || e.htmlFor + ' label', [r.left, r.top, r.right, r.bottom], t.width ? [t.left, t.top, t.right,"
+         " t.bottom] : [r.left, r.top, r.right, r.bottom]]; })")
+
+
+def overlaps(boxes):
+    """Pairs of boxes that overlap, and texts that reach past their own box."""
+    found = []
+    for i, (name, box, text) in enumerate(boxes):
+        if text[0] < box[0] - 1 or text[1] < box[1] - 1 or text[2] > box[2] + 1 or text[3] > box[3] + 1:
+            found.append(f"{name}: its text is cut")
+        for other, second, _ in boxes[i + 1:]:
+            if min(box[2], second[2]) - max(box[0], second[0]) > 1 and min(box[3], second[3]) - max(box[1], second[1]) > 1:
+                found.append(f"{name} over {other}")
+    return found
+
+
+def visitor_settings(args, work, shots):
+    """The page as each visitor sets the browser: zoom from 100 to 400 % on a laptop's and a desktop's screen and
+    on a phone, the browser's font size, WCAG's text spacing, a dark colour scheme (with axe-core), paper, and no
+    JavaScript or WebAssembly; the fields' length limit."""
+    server = SiteServer(args.site)
+    browser = Browser()
+    try:
+        page = Page(browser, server.url, work / "downloads")
+        # Zoom: a zoomed page is a narrower viewport of larger CSS pixels.
+        # A phone's screen at 200 % is 180 CSS pixels wide, at 400 % a mere 90.
+        for width, height, mobile, zooms in ((1366, 768, False, (1, 1.25, 1.5, 2, 3, 4)),
+                                             (1920, 1080, False, (1, 1.25, 1.5, 2, 3, 4)),
+                                             (360, 740, True, (1, 1.25, 1.5, 2))):
+            base = None
+            for zoom in zooms:
+                browser.call("Emulation.setDeviceMetricsOverride", width=round(width / zoom),
+                             height=round(height / zoom), deviceScaleFactor=zoom * (2 if mobile else 1), mobile=mobile)
+                page.open()
+                sizes = page.js(TEXT_SIZES)
+                base = base or sizes
+                grown = {k: round(sizes[k] / base[k], 2) for k in ("label", "memo", "note", "button", "menu")}
+                check(all(g >= 0.9 * zoom for g in grown.values()), f"{width}x{height} at {zoom * 100:.0f} %: the text "
+                      f"grows with the zoom: {grown}")
+                fits = width / zoom >= (563 * 16 / 11 + 32)
+                check(sizes["wide"] == fits and not sizes["scroll"], f"{width}x{height} at {zoom * 100:.0f} %: "
+                      f"{'the window' if fits else 'one column'}, no sideways scrolling: {sizes}")
+                cut = overlaps(page.js(BOXES))
+                check(not cut, f"{width}x{height} at {zoom * 100:.0f} %: nothing overlaps or is cut: {cut}")
+                if zoom in (2, 4):
+                    page.fill(WORKED[2][0])
+                    page.click("SpeedButton1")
+                    found = axe_now(page, args.tools)
+                    check(found == [], f"{width}x{height} at {zoom * 100:.0f} %, after Результат: axe: {found}")
+                    page.screenshot(shots / f"zoom-{width}-{zoom * 100:.0f}.png")
+        # The browser's font size: the window's pixels follow it, and so does where the window fits.
+        browser.call("Emulation.setDeviceMetricsOverride", width=1366, height=768, deviceScaleFactor=1, mobile=False)
+        for font in (12, 20, 24, 32):
+            browser.call("Page.setFontSizes", fontSizes={"standard": font, "fixed": 13})
+            page.open()
+            sizes = page.js(TEXT_SIZES)
+            check(sizes["label"] == font and sizes["wide"] == (1366 >= 563 * font / 11 + 2 * font)
+                  and not sizes["scroll"], f"font size {font}: the text at that size, the layout that fits: {sizes}")
+        browser.call("Page.setFontSizes", fontSizes={"standard": 16, "fixed": 13})
+        # Text spacing, with the date's note shown, at every width.
+        browser.call("Page.setBypassCSP", enabled=True)
+        for width in (320, 360, 800, 1024, 1366, 1920):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=900, deviceScaleFactor=1, mobile=False)
+            page.open()
+            page.js(f"(() => {{ const s = document.createElement('style'); s.textContent = {json.dumps(SPACING)};"
+                    " document.head.append(s); })()")
+            page.fill(WORKED[2][0])
+            page.click("SpeedButton1")
+            page.focus("DateTimePicker1")
+            page.js("document.getElementById('DateTimePicker1').select()")
+            page.keys("31.02.2000")
+            page.press("Tab")
+            check(page.text("DateNote") != "", f"spacing at {width}: the date's note shown")
+            cut = overlaps(page.js(BOXES))
+            check(not cut, f"spacing at {width}: nothing overlaps or is cut: {cut}")
+            if width in (360, 1366):
+                found = axe_now(page, args.tools)
+                check(found == [], f"spacing at {width}, the note shown: axe: {found}")
+            page.screenshot(shots / f"spacing-{width}.png")
+        browser.call("Page.setBypassCSP", enabled=False)
+        browser.call("Emulation.clearDeviceMetricsOverride")
+        # Dark: the same layout in dark colours, axe's rules (contrast among them) still met.
+        browser.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-color-scheme", "value": "dark"}])
+        page.open()
+        background = page.js("getComputedStyle(document.querySelector('.window')).backgroundColor")
+        check(sum(map(int, re.findall(r"\d+", background)[:3])) < 3 * 80, f"dark: a dark window: {background}")
+        axe(page, args.tools, shots, "dark")
+        browser.call("Emulation.setEmulatedMedia", features=[])
+        # Paper: the caption, the person and the whole reading, no commands.
+        page.open()
+        page.fill(WORKED[2][0])
+        page.click("SpeedButton1")
+        check(page.js("getComputedStyle(document.getElementById('Print')).display") != "none", "«Печать» in the menu")
+        page.js("window.printed = 0; window.print = () => { window.printed += 1; }")
+        page.click("Print")
+        check(page.js("window.printed") == 1, "«Печать» opens the print dialog")
+        page.js("dispatchEvent(new Event('beforeprint'))")
+        pdf = work / "reading.pdf"
+        pdf.write_bytes(base64.b64decode(browser.call("Page.printToPDF", printBackground=True)["data"]))
+        text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, check=True).stdout.decode()
+        flat = re.sub(r"\s+", " ", text)
+        reading = [re.sub(r"\s+", " ", line).strip() for line in cli(args, WORKED[2][0]).split("\n") if line.strip()]
+        missing = [line[:40] for line in reading if line not in flat]
+        check(not missing, f"paper: the whole reading: missing {missing}")
+        check(page.js("document.querySelector('h1').textContent") in flat and "Сидоров" in flat,
+              "paper: the caption and the person")
+        shown = [word for word in ("Сохранить как", "Очистить", "Печать", "О программе") if word in flat]
+        check(not shown, f"paper: no commands: {shown}")
+        # The fields take at most as much as the window's.
+        page.open()
+        browser.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page.paste("FirstName", "Иван" * 250000)
+        length = page.js("document.getElementById('FirstName').value.length")
+        check(length == 32767, f"a paste of a million letters is cut at 32 767: {length}")
+        check(page.js("[...document.querySelectorAll('input.field')].every((f) => f.maxLength === 32767)"),
+              "every field takes at most 32 767 characters")
+    finally:
+        browser.close()
+        server.close()
+    needs(args, work)
+
+
+def needs(args, work):
+    """Without JavaScript, without WebAssembly, and with a core that does not start, the page says what it needs."""
+    words = re.search(r'<p class="needs">([^<]*)</p>', pathlib.Path(args.site, "index.html").read_text()).group(1)
+    check(len(words) > 40, f"the page says what it needs: {words!r}")
+    server = SiteServer(args.site)
+    for way, setup in (("no JavaScript", None), ("no WebAssembly", "delete globalThis.WebAssembly;"),
+                       ("a core that does not start", "WebAssembly.instantiate = () => Promise.reject(new Error('no'));"
+                        " WebAssembly.instantiateStreaming = WebAssembly.instantiate;")):
+        browser = Browser()
+        try:
+            browser.call("Page.enable")
+            if setup:
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=setup)
+            else:
+                browser.call("Emulation.setScriptExecutionDisabled", value=True)
+            browser.call("Page.navigate", url=server.url)
+            browser.wait_for("Page.loadEventFired")
+            deadline = time.monotonic() + 10
+            while True:
+                seen = browser.evaluate("document.body.innerText")
+                if words in seen or time.monotonic() > deadline:
+                    break
+                time.sleep(0.1)
+            check(words in seen, f"{way}: the page says what it needs: {seen[:80]!r}")
+            check(seen.count(words) == 1, f"{way}: once")
+        finally:
+            browser.close()
+    server.close()
 
 
 def layout(browser, page, shots, args, work):
@@ -687,10 +1040,10 @@ def layout(browser, page, shots, args, work):
                    " const m = document.getElementById('Memo1').getBoundingClientRect();"
                    " return [c.width / 561, m.left - c.left, m.top - c.top, m.width, m.height]; })()")
     scale = wide[0]
-    check([round(v / scale, 1) for v in wide[1:]] == [260, 6, 293, 339],
-          f"on a wide screen the result box stands where the window has it: {wide}")
-    check(1.25 <= scale <= 1.75 and round(scale, 3) == round(min((1024 - 32) / 563, (640 - 16) / 425), 3),
-          f"the window scaled up with the screen: {scale}")
+    place = [round(v / scale, 1) for v in wide[1:]]
+    check(place[:3] == [260, 6, 293] and place[3] >= 339,
+          f"on a wide screen the result box stands where the window has it: {place}")
+    check(abs(scale - 16 / 11) < 0.001, f"one of the window's pixels is an eleventh of the font size: {scale}")
     targets = page.js("[...document.querySelectorAll('input, button, textarea')].filter((e) => e.offsetParent)"
                       ".map((e) => { const r = e.getBoundingClientRect(); return [e.id, r.width, r.height]; })"
                       ".filter(([, w, h]) => w < 24 || h < 24)")
@@ -699,9 +1052,12 @@ def layout(browser, page, shots, args, work):
         browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
         page.open()
         box = page.js("(() => { const r = document.getElementById('Form1').getBoundingClientRect();"
-                      " return [r.left, r.right, r.bottom, parseFloat(getComputedStyle(document.body).fontSize)]; })()")
-        check(box[0] >= 0 and box[1] <= width and box[2] <= height and 11 * 1.25 <= box[3] <= 11 * 1.75,
-              f"{width} by {height}: the window within the screen, its text scaled: {box}")
+                      " return [r.left, r.right, r.bottom, parseFloat(getComputedStyle(document.body).fontSize),"
+                      " getComputedStyle(document.getElementById('ClientArea')).display]; })()")
+        wide = width >= 563 * 16 / 11 + 32
+        check(box[0] >= 0 and box[1] <= width and (box[2] <= height or not wide) and box[3] == 16 and
+              box[4] == ("grid" if wide else "flex"),
+              f"{width} by {height}: the window within the screen, its text at the browser's size: {box}")
         page.screenshot(shots / f"wide-{width}.png")
     browser.call("Emulation.clearDeviceMetricsOverride")
 
@@ -722,7 +1078,7 @@ def from_disk(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli"):
+    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli", "--files"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     shots = pathlib.Path(args.screenshots)
@@ -749,6 +1105,8 @@ def main():
             site.close()
         from_disk(args, work)
         offline(args, work)
+        versions(args, work)
+        visitor_settings(args, work, shots)
     print(f"page tests: {len(failures)} failed" if failures else "page tests: all passed")
     print(f"screenshots: {shots}")
     return 1 if failures else 0

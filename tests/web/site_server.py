@@ -1,9 +1,8 @@
 """The site served on loopback as the README's server setup serves it: the
 Content-Security-Policy of index.html as a header, a file's .br or .gz
-beside it sent when the browser takes that encoding, and the cache
-lifetimes (a year for the files that only a new version changes, which the
-service worker checks with the server on every visit; none for the page,
-the service worker, the manifest and robots.txt).
+beside it sent when the browser takes that encoding, with Vary, and the
+cache lifetimes (a year for the files whose names carry their content's
+hash; none for the page, the service worker, the manifest and robots.txt).
 """
 import html
 import http.server
@@ -15,7 +14,7 @@ import threading
 ALWAYS_ASKED = {"index.html", "sw.js", "manifest.webmanifest", "robots.txt"}
 TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".webmanifest": "application/manifest+json; charset=utf-8", ".svg": "image/svg+xml", ".png": "image/png",
-         ".txt": "text/plain; charset=utf-8"}
+         ".txt": "text/plain; charset=utf-8", ".avif": "image/avif", ".webp": "image/webp"}
 
 
 def policy(site):

@@ -178,6 +178,18 @@
     if (field === FirstName) SpeedButton1.disabled = false;  // FirstNameChange
   }
 
+  // What of a pasted text fits into the field, whose length is limited as
+  // the window's edit boxes are (maxlength, which a paste typed by the page
+  // itself does not meet): cut where the field is full, never inside a
+  // character of two UTF-16 units.
+  function fitted(field, text) {
+    const selected = (field.selectionEnd ?? 0) - (field.selectionStart ?? 0);
+    const room = Math.max(0, field.maxLength - field.value.length + selected);
+    if (text.length <= room) return text;
+    const end = /[\ud800-\udbff]/.test(text[room - 1] || '') ? room - 1 : room;
+    return text.slice(0, end);
+  }
+
   function onBeforeInput(event) {
     const field = event.target;
     if (event.inputType === 'insertText' || event.inputType === 'insertCompositionText') {
@@ -188,7 +200,7 @@
       // Pasted text is taken unfiltered, up to its first line break.
       const text = event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data || '';
       event.preventDefault();
-      field.setRangeText(text.split(/[\r\n]/, 1)[0], field.selectionStart, field.selectionEnd, 'end');
+      field.setRangeText(fitted(field, text.split(/[\r\n]/, 1)[0]), field.selectionStart, field.selectionEnd, 'end');
       fieldChanged(field);
     }
   }
@@ -207,6 +219,18 @@
     setTimeout(() => (Announce.textContent = text), 50);
   }
 
+  // What a screen reader hears after Result: that the reading is ready, with
+  // its numbers; the reading itself is in the result box, the next stop of
+  // the tab order after Result.
+  const NUMBER_NAMES = { name: 'имени', birthDate: 'дня рождения', innerSelf: 'внутреннего я', personality: 'личности' };
+  function readyText(reading) {
+    if (!reading.lines.length) return 'Результат: поля пусты, гадать не по чему.';
+    const numbers = Object.entries(NUMBER_NAMES)
+      .filter(([key]) => reading[key] !== null)
+      .map(([key, name]) => `число ${name} ${reading[key]}`);
+    return `Расшифровка готова: ${numbers.join(', ')}. Её текст в поле «Расшифровка».`;
+  }
+
   // Result (Button2Click).
   function result() {
     Button3.disabled = false;
@@ -217,8 +241,7 @@
     Memo1.value = reading.lines.map((line) => `${line}\n`).join('');
     Memo1.setSelectionRange(0, 0);
     Memo1.scrollTop = 0;
-    announce(reading.lines.length ? `Результат. ${reading.lines.filter((line) => line !== '').join('. ')}` :
-      'Результат: поля пусты, гадать не по чему.');
+    announce(readyText(reading));
     return reading;
   }
 
@@ -292,8 +315,8 @@
   const grouped = (number) => String(number).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
   const tooLarge = (size, limit) =>
     `файл слишком велик: в нём ${megabytes(size)} (${grouped(size)} байт), а страница берёт файлы до ${megabytes(limit)}`;
-  const REFUSALS = [null, 'файл пуст', null, 'это не текстовый файл (в нём есть символы NUL)',
-    'в нём нет ни одного текста', 'на него не хватило памяти'];
+  const REFUSALS = [null, 'файл пуст', null, 'это не текстовый файл: в нём есть управляющие символы, которых в тексте нет',
+    'в нём нет ни одного текста: ни одной русской буквы', 'на него не хватило памяти'];
   const READ_FAILURES = { NotFoundError: 'файл не найден: его переместили или удалили',
     NotReadableError: 'файл не удалось дочитать: он изменился или стал недоступен',
     SecurityError: 'доступ к файлу запрещён' };
@@ -314,7 +337,32 @@
     const refusal = core.loadTexts(bytes);
     if (refusal === 2) refuse(tooLarge(bytes.length, limit));
     else if (refusal) refuse(REFUSALS[refusal]);
-    else announce(`Тексты из файла «${file.name}» прочитаны.`);
+    else textsTaken(file.name);
+  }
+
+  // A file taken is said in sight beside the menu, and heard; the menu then
+  // offers the delivered texts back.
+  const TextsStatus = byId('TextsStatus');
+  const RestoreTexts = byId('RestoreTexts');
+  function textsTaken(name) {
+    TextsStatus.textContent = `Тексты из "${name}" прочитаны`;
+    RestoreTexts.hidden = false;
+  }
+  function restoreTexts() {
+    core.restoreTexts();
+    TextsStatus.textContent = 'Возвращены исходные тексты';
+    RestoreTexts.hidden = true;
+    const items = menuItems();
+    for (const item of items) item.tabIndex = item === items[0] ? 0 : -1;
+    items[0].focus();
+  }
+
+  // Print: the reading whole, which a result box on paper would cut at its
+  // height, goes onto the paper as text.
+  const PrintedReading = byId('PrintedReading');
+  function wirePrint() {
+    byId('Print').addEventListener('click', () => window.print());
+    window.addEventListener('beforeprint', () => (PrintedReading.textContent = Memo1.value));
   }
 
   // About (N6Click): a fresh text on every opening.
@@ -327,8 +375,9 @@
 
   // The menu bar: one stop of the tab order; Left, Right, Home and End move
   // between its commands, Enter and Space run them.
-  const menu = [byId('N6'), byId('OpenTexts')];
+  const menuItems = () => [...document.querySelectorAll('.menu [role=menuitem]')].filter((item) => !item.hidden);
   function onMenuKey(event) {
+    const menu = menuItems();
     const at = menu.indexOf(event.target);
     const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: menu.length - 1 }[event.key];
     if (to === undefined) return;
@@ -366,7 +415,9 @@
     SpeedButton1.addEventListener('click', result);
     Button1.addEventListener('click', clear);
     Button3.addEventListener('click', save);
-    for (const item of menu) item.addEventListener('keydown', onMenuKey);
+    for (const item of document.querySelectorAll('.menu [role=menuitem]')) item.addEventListener('keydown', onMenuKey);
+    RestoreTexts.addEventListener('click', restoreTexts);
+    wirePrint();
     byId('N6').addEventListener('click', about);
     const textsFile = byId('TextsFile');
     byId('OpenTexts').addEventListener('click', () => textsFile.click());
@@ -378,9 +429,46 @@
     byId('ErrorOk').addEventListener('click', () => ErrorBox.close());
   }
 
-  ZirvelonCore().then((module) => {
+  // The copy for use without a network, kept by the service worker; a page
+  // opened from the disk has none. A new version is asked for on every
+  // visit, and again when the network comes back, past the browser's cache
+  // of sw.js, so that a visit made offline does not hold on to the version
+  // it had.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || location.protocol === 'file:') return;
+    navigator.serviceWorker
+      .register('sw.js', { updateViaCache: 'none' })
+      .then((registration) => {
+        const update = () => registration.update().catch(() => {});
+        update();
+        window.addEventListener('online', update);
+      })
+      .catch(() => {});
+  }
+
+  // Where the page cannot work, it says why: the same words as without
+  // script (noscript), when the browser has no WebAssembly or the core does
+  // not start.
+  function showNeeds() {
+    byId('Needs').hidden = false;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof ZirvelonCore !== 'function') {
+    showNeeds();
+    return;
+  }
+  ZirvelonCore().catch(() => null).then((module) => {
+    if (!module) {
+      showNeeds();
+      return;
+    }
     core = module;
-    core.start();  // the alphabet and the delivered texts (FormCreate)
+    try {
+      core.start();  // the alphabet and the delivered texts (FormCreate)
+    } catch {
+      showNeeds();
+      return;
+    }
     wire();
     for (const field of [...fields, DateTimePicker1]) field.disabled = false;
     setBirth(dayOf(now()));
@@ -390,10 +478,6 @@
     globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts, typeDate };
     performance.mark('zirvelon-ready');
     document.documentElement.dataset.ready = 'true';
-    // The copy for use without a network, kept by the service worker; a
-    // page opened from the disk has none.
-    if ('serviceWorker' in navigator && window.isSecureContext && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+    keepOffline();
   });
 })();
