@@ -198,6 +198,7 @@ DateReading ReadWrittenDate(std::string_view text, const DateOrder& order, Writt
   for (int i = 0; i < 3; ++i) {
     if (static_cast<int>(runs[i].size()) > MaxDigits(order.parts[i])) return notADate;
   }
+  if (!forms.threeDigitYears && runs[order.IndexOf(DatePart::Year)].size() == 3) return notADate;
   return CheckParts(runs[order.IndexOf(DatePart::Day)], runs[order.IndexOf(DatePart::Month)],
                     runs[order.IndexOf(DatePart::Year)]);
 }

@@ -62,8 +62,9 @@ struct DateReading {
 // Which written forms a reader takes besides the regional order with the
 // order's own separators.
 struct WrittenDateForms {
-  bool anySeparators = true;  // any punctuation or blank between the parts
-  bool digitsAlone = true;    // eight digits in the regional order ("15031985")
+  bool anySeparators = true;    // any punctuation or blank between the parts
+  bool digitsAlone = true;      // eight digits in the regional order ("15031985")
+  bool threeDigitYears = true;  // a year of three digits ("985"), as the picker takes it
 };
 
 // Reads a whole written date: the three parts in the regional order (day

@@ -193,6 +193,8 @@ TEST(WrittenDate, FormsAndOrders) {
       {"dd.MM.yyyy", "15031985", {false, false}, "none"},
       {"dd.MM.yyyy", "5.3.1985", {false, false}, "1985-03-05"},
       {"dd.MM.yyyy", "1985-3-15", {false, false}, "none"},
+      {"dd.MM.yyyy", "15.03.198", {}, "0198-03-15"},
+      {"dd.MM.yyyy", "15.03.198", {true, true, false}, "none"},
       {"M/d/yyyy", "03/15/1985", {}, "1985-03-15"},
       {"M/d/yyyy", "15.03.1985", {}, "none"},
       {"yyyy-MM-dd", "1985.3.15", {}, "1985-03-15"},
