@@ -220,13 +220,18 @@ bool DateTyping::Full(int index) const {
 }
 
 // A part done with is shown as the format writes it ("5" as "05" where the
-// day has two digits, "03" as "3" where it has one), when it is a day or a
-// month at all; a year and anything out of range stay as typed.
+// day has two digits, "03" as "3" where it has one, the year 985 as "0985"),
+// when it is a day, a month or a year at all; anything out of range, and a
+// year of one or two digits, stays as typed.
 void DateTyping::Complete(int index) {
   std::string& digits = digits_[index];
   const DatePart part = order_.parts[index];
-  if (digits.empty() || part == DatePart::Year) return;
+  if (digits.empty()) return;
   const int value = Value(digits);
+  if (part == DatePart::Year) {
+    if (digits.size() == 3 && value >= kFirstBirthYear) digits = Padded(value, 4);
+    return;
+  }
   if (value >= 1 && value <= (part == DatePart::Day ? 31 : 12)) digits = Padded(value, order_.widths[index]);
 }
 

@@ -111,6 +111,9 @@ class DateTyping {
   // Outputs.
   std::string Text() const;  // the three parts with the separators between them
   int Selected() const { return selected_; }
+  // True while the selected part is shown selected, its next digit
+  // replacing it; false while it is being typed (the caret after it).
+  bool PartSelected() const { return replace_; }
   // The characters of Text() that the part of that index takes, [first, last).
   std::pair<int, int> PartSpan(int index) const;
   // The part whose characters hold or touch a caret at that position in

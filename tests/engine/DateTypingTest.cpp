@@ -18,7 +18,8 @@ constexpr Date kToday = 2027y / January / 1;
 
 const char* const kOrders[] = {"dd.MM.yyyy", "M/d/yyyy", "yyyy-MM-dd"};
 
-// The date (or "none") and the text that a sequence leaves, as Result reads it.
+// The date (or "none") and the text that a sequence leaves, as Result reads
+// and shows them.
 struct Outcome {
   std::string date;
   std::string text;
@@ -28,11 +29,10 @@ struct Outcome {
 Outcome Typed(const char* pattern, std::string_view sequence) {
   DateTyping typing(DateOrder::FromPattern(pattern), kToday);
   TypeInto(typing, sequence, kToday);
-  const std::string shown = typing.Text();
   typing.Leave();
   const DateReading reading = typing.Reading();
   EXPECT_EQ(reading.date.has_value(), reading.reason.empty()) << sequence;
-  return {IsoText(reading.date), shown, reading.problem};
+  return {IsoText(reading.date), typing.Text(), reading.problem};
 }
 
 // One rule, the same sequence written for each of the three orders, and the
@@ -144,6 +144,9 @@ TEST(DateTyping, TextsOfNoDateStay) {
       {"M/d/yyyy", "{Tab}03/05/1985", "3/5/1985", DateProblem::None},
       {"dd.MM.yyyy", "{Tab}5.3.1985", "05.03.1985", DateProblem::None},
       {"yyyy-MM-dd", "{Tab}1985 3 5", "1985-03-05", DateProblem::None},
+      {"dd.MM.yyyy", "{Tab}1.2.985", "01.02.0985", DateProblem::None},
+      {"yyyy-MM-dd", "{Tab}985.2.1", "0985-02-01", DateProblem::None},
+      {"dd.MM.yyyy", "{Tab}1.2.099", "01.02.099", DateProblem::YearOutOfRange},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Typed(c.pattern, c.sequence);
