@@ -59,8 +59,7 @@ DateReading CheckParts(std::string_view d, std::string_view m, std::string_view 
   if (y.empty()) return Problem(DateProblem::PartMissing, "Не указан год.");
   const int dv = Value(d), mv = Value(m), yv = Value(y);
   if (y.size() <= 2) {
-    return Problem(DateProblem::ShortYear,
-                   "Год нужен полностью, четырьмя цифрами: «" + std::string(y) + "» может быть годом любого века.", yv);
+    return Problem(DateProblem::ShortYear, "Год нужен полностью, четырьмя цифрами: по двум не понять, какой век.", yv);
   }
   if (yv < kFirstBirthYear || yv > kLastBirthYear) {
     return Problem(DateProblem::YearOutOfRange, "Год должен быть от 100 до 9999.", yv);
