@@ -1,6 +1,13 @@
 #include "ui/Balloon.h"
 
+#include <algorithm>
+
 namespace zirvelon::ui {
+namespace {
+
+constexpr int kMaxWidth = 360;
+
+}  // namespace
 
 Balloon::Balloon(QWidget* control) : QLabel(control, Qt::ToolTip | Qt::FramelessWindowHint), control_(control) {
   setForegroundRole(QPalette::ToolTipText);
@@ -18,8 +25,10 @@ Balloon::Balloon(QWidget* control) : QLabel(control, Qt::ToolTip | Qt::Frameless
 void Balloon::ShowText(const QString& text, int timeoutMs) {
   setText(text);
   setAccessibleDescription(text);
-  setMaximumWidth(320);
-  adjustSize();
+  // On one line up to kMaxWidth pixels, wrapped beyond.
+  const int frame = 2 * (margin() + frameWidth());
+  const int width = std::min(kMaxWidth, fontMetrics().horizontalAdvance(text) + frame + 1);
+  resize(width, heightForWidth(width));
   move(control_->mapToGlobal(QPoint(0, control_->height())));
   show();
   if (timeoutMs > 0) {
