@@ -204,12 +204,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     for (char32_t key : AsCp1251(typed).toUcs4()) {
       FirstNameKeyPress(key);
       if (key == 0) {
-        // Discarded: the field never sees it, and the balloon says why.
+        // Discarded: the field never sees it, and the balloon says why,
+        // for its while even as the next letters come, so that a name typed
+        // quickly does not hide it at once; it goes when the field is left.
         balloon->ShowText(kRefusedLetter, kRefusedLetterMs);
         return true;
       }
     }
-    if (!typed.isEmpty() || event->type() == QEvent::FocusOut) balloon->Hide();
+    if (event->type() == QEvent::FocusOut) balloon->Hide();
   }
   // Tab leaves the picker at once, as it leaves every other control; Qt's
   // date editor would first step through the day, month and year.

@@ -248,5 +248,28 @@ TEST(DateTyping, GeneratedTypings) {
   }
 }
 
+// Today changes what Clear sets and where a step of an empty part starts,
+// and the generator makes parts equal to today's: on every day of a leap
+// year, each generated typing still gives its date.
+TEST(DateTyping, GeneratedTypingsOnEveryDayOfTheYear) {
+  for (const char* pattern : kOrders) {
+    int failures = 0;
+    for (sys_days day = sys_days{2028y / January / 1}; day <= sys_days{2028y / December / 31} && failures < 20;
+         day += days{1}) {
+      const Date today{day};
+      testing::TypingGenerator generator(DateOrder::FromPattern(pattern), today, 34);
+      for (int i = 0; i < 40; ++i) {
+        const testing::TypingCase c = generator.Next();
+        DateTyping typing(DateOrder::FromPattern(pattern), today);
+        TypeInto(typing, c.sequence, today);
+        typing.Leave();
+        const std::string read = IsoText(typing.Reading().date);
+        if (read != c.expected) ++failures;
+        EXPECT_EQ(read, c.expected) << pattern << " on " << IsoText(today) << ": " << c.sequence;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zirvelon

@@ -254,19 +254,23 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QFETCH(QString, typed);
     QFETCH(QString, held);
     Open();
+    Show();
     for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
       field->setText(QStringLiteral("ж"));
+      field->setFocus();
       QSignalSpy changes(field, &QLineEdit::textChanged);
       Type(field, typed);
       QCOMPARE(field->text(), QStringLiteral("ж") + held);
       QCOMPARE(changes.count(), held.isEmpty() ? 0 : 1);
-      // A discarded key says why, in a balloon at the field, until a key
-      // that the field takes.
+      // A discarded key says why, in a balloon at the field, also while the
+      // next letters come, until the field is left.
       auto* balloon = field->findChild<zirvelon::ui::Balloon*>();
       QCOMPARE(balloon->isVisible(), held.isEmpty());
       if (held.isEmpty()) {
         QCOMPARE(balloon->text(), kRefusedLetter);
         Type(field, QStringLiteral("я"));
+        QVERIFY(balloon->isVisible());
+        form_->DateTimePicker1->setFocus();
         QVERIFY(!balloon->isVisible());
       }
     }

@@ -326,7 +326,9 @@ def key_filter(page):
         page.type(field, "ё")
         check(page.text("DateNote") == REFUSED_LETTER, f"{field}: a refused key says why in the note")
         page.type(field, "ж")
-        check(page.text("DateNote") == "", f"{field}: a key taken takes the note away")
+        check(page.text("DateNote") == REFUSED_LETTER, f"{field}: the note stays as the next letters come")
+        page.focus("DateTimePicker1")
+        check(page.text("DateNote") == "", f"{field}: leaving the field takes the note away")
 
 
 def paste(page):

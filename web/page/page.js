@@ -149,8 +149,13 @@
     const field = event.target;
     if (event.inputType === 'insertText' || event.inputType === 'insertCompositionText') {
       const refuses = Boolean(event.data) && [...event.data].some(refused);
-      if (refuses) event.preventDefault();
-      noteRefusedLetter(refuses);
+      // A refusal is noted for a while, also as the next letters come, so
+      // that a name typed quickly does not take the note away at once; it
+      // goes when the field is left.
+      if (refuses) {
+        event.preventDefault();
+        noteRefusedLetter(true);
+      }
       return;
     }
     if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') {
