@@ -6,47 +6,11 @@
 namespace zirvelon::cli {
 namespace {
 
-std::optional<unsigned> Digits(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(ch - '0');
-  }
-  return value;
-}
-
-// The first year that the window's date picker takes; four digits end at 9999.
-constexpr unsigned kFirstYear = 100;
-
-// The day of the three digit runs, when each is one and it is a real day of
-// the years 100 to 9999, those that the window's date picker takes.
-std::optional<Date> RealDay(std::string_view year, std::string_view month, std::string_view day) {
-  const std::optional<unsigned> y = Digits(year), m = Digits(month), d = Digits(day);
-  if (!y || !m || !d || *y < kFirstYear) return std::nullopt;
-  const Date date{std::chrono::year{static_cast<int>(*y)}, std::chrono::month{*m}, std::chrono::day{*d}};
-  if (!date.ok()) return std::nullopt;
-  return date;
-}
-
-bool IsoForm(std::string_view text) {
-  return text.size() == 10 && text[4] == '-' && text[7] == '-' && Digits(text.substr(0, 4)) &&
-         Digits(text.substr(5, 2)) && Digits(text.substr(8, 2));
-}
-
-bool DottedForm(std::string_view text) {
-  return text.size() == 10 && text[2] == '.' && text[5] == '.' && Digits(text.substr(0, 2)) &&
-         Digits(text.substr(3, 2)) && Digits(text.substr(6, 4));
-}
-
-// A date as a spreadsheet shows it with a two-digit year, 15.03.80 or
-// 1.3.80, as Russian settings show dates by default.
-bool TwoDigitYearForm(std::string_view text) {
-  const std::size_t first = text.find('.'), second = text.rfind('.');
-  if (first == std::string_view::npos || first == second || text.size() - second != 3) return false;
-  const std::string_view day = text.substr(0, first), month = text.substr(first + 1, second - first - 1);
-  return day.size() <= 2 && month.size() <= 2 && Digits(day) && Digits(month) && Digits(text.substr(second + 1));
-}
+// Dates as the listing writes them, YYYY-MM-DD, and as Russian settings
+// and spreadsheets do, day first with dots: the forms that a paste into the
+// picker takes where they meet these.
+const DateOrder kWrittenOrder = DateOrder::FromPattern("dd.MM.yyyy");
+constexpr WrittenDateForms kWrittenForms{.anySeparators = false, .digitsAlone = false, .threeDigitYears = false};
 
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
@@ -57,33 +21,25 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::optional<Date> ParseIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  return RealDay(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2));
-}
-
-std::optional<Date> ParseDottedDate(std::string_view text) {
-  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::nullopt;
-  return RealDay(text.substr(6, 4), text.substr(3, 2), text.substr(0, 2));
-}
-
 Date DateArgument(std::string_view utf8, const Where& where) {
   const std::string_view text = Trimmed(utf8);
-  if (const std::optional<Date> date = ParseIsoDate(text)) return *date;
-  if (const std::optional<Date> date = ParseDottedDate(text)) return *date;
-  if (IsoForm(text) || DottedForm(text)) {
-    const std::string_view year = IsoForm(text) ? text.substr(0, 4) : text.substr(6, 4);
-    if (Digits(year).value_or(0) < kFirstYear) {
+  const DateReading reading = ReadWrittenDate(text, kWrittenOrder, kWrittenForms);
+  switch (reading.problem) {
+    case DateProblem::None: return *reading.date;
+    case DateProblem::YearOutOfRange:
       throw InputError(Message(
           where(), Texts::tr("\"%1\" is before the year 100, the first one a reading takes").arg(FromUtf8(text))));
-    }
-    throw InputError(Message(where(), Texts::tr("\"%1\" is a day that does not exist").arg(FromUtf8(text))));
-  }
-  if (TwoDigitYearForm(text)) {
-    throw InputError(Message(where(), Texts::tr("\"%1\" has a year of two digits, which could be of any century: "
-                                                "write it with four (in a spreadsheet, format the column as "
-                                                "DD.MM.YYYY before saving the list)")
-                                          .arg(FromUtf8(text))));
+    case DateProblem::MonthOutOfRange:
+    case DateProblem::DayOutOfRange:
+    case DateProblem::DayNotInMonth:
+      throw InputError(Message(where(), Texts::tr("\"%1\" is a day that does not exist").arg(FromUtf8(text))));
+    case DateProblem::ShortYear:
+      throw InputError(Message(where(), Texts::tr("\"%1\" has a year of two digits, which could be of any century: "
+                                                  "write it with four (in a spreadsheet, format the column as "
+                                                  "DD.MM.YYYY before saving the list)")
+                                            .arg(FromUtf8(text))));
+    case DateProblem::NotADate:
+    case DateProblem::PartMissing: break;
   }
   throw InputError(
       Message(where(), Texts::tr("\"%1\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY").arg(FromUtf8(text))));

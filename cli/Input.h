@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/DateText.h"
+#include "engine/DateTyping.h"
 
 namespace zirvelon::cli {
 
@@ -29,16 +30,12 @@ struct PersonInput {
   std::optional<Date> birth;
 };
 
-// A date written strictly as YYYY-MM-DD, a real day of the years 1 to 9999.
-std::optional<Date> ParseIsoDate(std::string_view text);
-
-// The same written DD.MM.YYYY, as Russian spreadsheets write dates.
-std::optional<Date> ParseDottedDate(std::string_view text);
-
-// A date as YYYY-MM-DD or DD.MM.YYYY, blanks around it aside, or an
-// InputError that names where the text came from and says whether the text
-// is no date of these forms, a date with a two-digit year as spreadsheets
-// show them (15.03.80), or a day that does not exist (31.02.1990).
+// A date as YYYY-MM-DD or DD.MM.YYYY (the day and the month also of one
+// digit, 5.3.1985), blanks around it aside, read by the engine's reader of
+// written dates, of the years 100 to 9999; or an InputError that names where
+// the text came from and says whether the text is no date of these forms, a
+// date with a two-digit year as spreadsheets show them (15.03.80), a year
+// before 100 or a day that does not exist (31.02.1990).
 // where is asked for only when the text is refused.
 using Where = std::function<QString()>;
 Date DateArgument(std::string_view utf8, const Where& where);

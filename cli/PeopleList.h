@@ -4,7 +4,8 @@
 // фамилия, first or имя, patronymic or отчество, nickname or ник, birth or
 // дата рождения (letter case, ё for е and blanks around the names aside). A
 // column that the header leaves out is empty for everyone; an empty birth
-// means no birth date, and a birth date is written YYYY-MM-DD or DD.MM.YYYY.
+// means no birth date, and a birth date is written YYYY-MM-DD or DD.MM.YYYY
+// (also D.M.YYYY), read as DateArgument reads it.
 // Columns with other names are ignored, so a list may carry notes or
 // addresses beside the names. The file's encoding is TextDecoder's, its
 // separator CsvReader's.

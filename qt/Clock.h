@@ -12,6 +12,9 @@ namespace zirvelon::qt {
 using ClockReading = std::function<QDateTime()>;
 
 // The local date and time, from the system clock unless a test clock is set.
+// The checks of the real program under Wine start it with
+// ZIRVELON_CLOCK_START=YYYY-MM-DDTHH:MM:SS, a clock that starts there and
+// runs on.
 QDateTime Now();
 QDate Today();
 

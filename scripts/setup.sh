@@ -13,7 +13,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev libicu-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
-  xdotool xclip
+  xdotool xclip faketime
   dbus at-spi2-core python3-pyatspi
   chromium w3m lynx libreoffice-writer-nogui
   # benchmarks (bench/)

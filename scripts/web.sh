@@ -32,12 +32,13 @@ if [ ! -f "$tools/installed" ]; then
 fi
 
 # zirvelon-cli of the native build, whose listing and report bytes the page's
-# are checked against.
+# are checked against, and the generated typings that the page's test types
+# into the date field (tests/engine/DateTypingCases.h).
 if [ ! -x "$here/build/bin/zirvelon-cli" ]; then
   "$here/scripts/setup.sh"
   cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$here/build" --parallel 4 --target zirvelon-cli
+cmake --build "$here/build" --parallel 4 --target zirvelon-cli typing_cases
 
 cd "$here"
 cmake --preset web -DZIRVELON_PAGE_TOOLS="$tools/node_modules" >/dev/null

@@ -1,34 +1,41 @@
 #include "ui/DatePicker.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <algorithm>
 
+#include "qt/RegionalSettings.h"
+#include "qt/Win1251.h"
+#include "ui/Balloon.h"
+
 namespace zirvelon::ui {
 namespace {
 
-// The digits that a part holds at most.
-int PartDigits(QDateTimeEdit::Section section) { return section == QDateTimeEdit::YearSection ? 4 : 2; }
+using qt::FromCp1251;
+using qt::ToCp1251;
 
-// The character that a key types, unless it is held with Ctrl, Alt or Meta
-// (a command) or types more or less than one character.
-QChar TypedCharacter(const QKeyEvent* event) {
-  const QString text = event->text();
-  if (text.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    return {};
-  }
-  return text.front();
+// A key held with Ctrl, Alt or Meta is a command, not a typed character.
+bool HeldWithCommand(const QKeyEvent* event) {
+  return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
-
-bool IsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
-bool IsSeparator(QChar ch) { return ch.isPunct() || ch.isSymbol() || ch.isSpace(); }
 
 }  // namespace
 
-DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent), balloon_(new Balloon(this)) {
+  lineEdit()->installEventFilter(this);
+  // The editor reads its text back and moves its caret between the parts
+  // of its own format; here the model does both.
+  disconnect(lineEdit(), SIGNAL(textChanged(QString)), this, SLOT(_q_editorTextChanged(QString)));
+  disconnect(lineEdit(), SIGNAL(cursorPositionChanged(int, int)), this, SLOT(_q_editorCursorPositionChanged(int, int)));
+  // What the line edit itself would change (the context menu's Cut, Delete
+  // and Undo, a drop) goes back to the model's text.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Show(); });
+  connect(this, &QDateEdit::dateChanged, this, &DatePicker::TakeDateChange);
+}
 
 void DatePicker::SetShortDateFormat(const QString& format) {
   QString widened;
@@ -45,174 +52,119 @@ void DatePicker::SetShortDateFormat(const QString& format) {
     }
     i = end;
   }
+  typing_ = DateTyping(DateOrder::FromPattern(ToCp1251(widened)), qt::ToDate(date()));
   setDisplayFormat(widened);
+  if (QCalendarWidget* calendar = calendarWidget()) {
+    // A day picked in the calendar is a whole date, also the one the
+    // picker held before a text that gave none.
+    connect(calendar, &QCalendarWidget::clicked, this, &DatePicker::SetDate, Qt::UniqueConnection);
+    connect(calendar, &QCalendarWidget::activated, this, &DatePicker::SetDate, Qt::UniqueConnection);
+  }
+  Show();
 }
+
+void DatePicker::SetDate(QDate date) {
+  typing_.SetDate(qt::ToDate(date));
+  Show();
+}
+
+void DatePicker::FinishTyping() {
+  typing_.Leave();
+  Show();
+}
+
+std::optional<QDate> DatePicker::TypedDate() const {
+  const DateReading reading = typing_.Reading();
+  if (!reading.date) return std::nullopt;
+  return qt::ToQDate(*reading.date);
+}
+
+QString DatePicker::Reason() const { return FromCp1251(typing_.Reading().reason); }
+
+void DatePicker::ShowReason() {
+  const QString reason = Reason();
+  if (!reason.isEmpty()) balloon_->ShowText(reason);
+}
+
+bool DatePicker::ReasonShown() const { return balloon_->isVisible(); }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
     PasteDate();
     return;
   }
-  const QChar typed = TypedCharacter(event);
-  if (IsDigit(typed)) {
-    TypeDigit(event);
-    return;
-  }
-  if (IsSeparator(typed) && EndPart()) return;
-  StartOver();
-  QDateEdit::keyPressEvent(event);
-}
-
-void DatePicker::TypeDigit(QKeyEvent* event) {
-  const Section section = currentSection();
-  if (section != typedSection_) typedDigits_.clear();
-  // The first digit replaces the whole part, wherever the caret stands in it.
-  if (typedDigits_.isEmpty()) setSelectedSection(section);
-  const QString before = text();
-  QDateEdit::keyPressEvent(event);
-  if (text() == before && currentSection() == section) return;  // a digit the part cannot take
-  typedDigits_ += event->text();
-  if (section == DaySection) typedDay_ = typedDigits_.toInt();
-  typedSection_ = currentSection();
-  movedOn_ = typedSection_ != section;
-  if (movedOn_) {
-    typedDigits_.clear();
-    KeepTypedDay();
-    ShowAsFormatted();
-  }
-}
-
-// A separator: swallowed right after a part that moved on by itself; after
-// digits typed into a part, it completes the part and moves on. Otherwise
-// (nothing typed yet) the editor handles the key as ever.
-bool DatePicker::EndPart() {
-  if (movedOn_) {
-    movedOn_ = false;
-    return true;
-  }
-  if (typedDigits_.isEmpty()) return false;
-  const Section section = typedSection_;
-  CompletePart();
-  // The last part has nowhere to move on to.
-  if (currentSection() == section && currentSectionIndex() + 1 < sectionCount()) {
-    setSelectedSection(sectionAt(currentSectionIndex() + 1));
-  }
-  KeepTypedDay();
-  ShowAsFormatted();
-  return true;
-}
-
-// The part being typed is typed again filled up with leading zeros ("5" as
-// "05"), which the editor takes as a whole part and moves on from.
-void DatePicker::CompletePart() {
-  const Section section = typedSection_;
-  const QString digits = typedDigits_.rightJustified(PartDigits(section), u'0');
-  StartOver();
-  setSelectedSection(section);
-  for (QChar digit : digits) {
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
-    QDateEdit::keyPressEvent(&key);
-  }
-}
-
-// Once a part is done and the text gives a date, the text is shown as the
-// format writes it ("03" as "3" where the month has no leading zero), with
-// the part now being typed still selected.
-void DatePicker::ShowAsFormatted() {
-  QString shown = text();
-  int caret = 0;
-  if (validate(shown, caret) != QValidator::Acceptable) return;
-  const int index = currentSectionIndex();
-  setDate(date());
-  setSelectedSection(sectionAt(index));
-}
-
-// The editor cuts a day that the month lacks as soon as the month is typed
-// (29 in February 2005 becomes 28); once the year is typed too, the day
-// typed comes back where the date has it.
-void DatePicker::KeepTypedDay() {
-  const QDate shown = date();
-  if (typedDay_ == 0 || shown.day() == typedDay_) return;
-  const QDate typed(shown.year(), shown.month(), typedDay_);
-  if (!typed.isValid() || typed < minimumDate() || typed > maximumDate()) return;
-  const int index = currentSectionIndex();
-  setDate(typed);
-  setSelectedSection(sectionAt(index));
-}
-
-void DatePicker::FinishTyping() {
-  if (!typedDigits_.isEmpty()) CompletePart();
-  StartOver();
-  interpretText();
-  KeepTypedDay();
-}
-
-std::optional<QDate> DatePicker::DateInText(const QString& text) const {
-  // The runs of digits, with nothing but separators between them.
-  QStringList runs(1);
-  for (QChar ch : text.trimmed()) {
-    if (IsDigit(ch)) {
-      runs.back() += ch;
-    } else if (!IsSeparator(ch)) {
-      return std::nullopt;
-    } else if (!runs.back().isEmpty()) {
-      runs.append(QString());
+  const bool command = HeldWithCommand(event);
+  switch (event->key()) {
+    case Qt::Key_Backspace: typing_.Backspace(); break;
+    case Qt::Key_Delete: typing_.Delete(); break;
+    case Qt::Key_Left: typing_.Left(); break;
+    case Qt::Key_Right: typing_.Right(); break;
+    case Qt::Key_Home: typing_.Home(); break;
+    case Qt::Key_End: typing_.End(); break;
+    case Qt::Key_Up: typing_.Up(); break;
+    case Qt::Key_Down:
+      if (event->modifiers() & Qt::AltModifier) {
+        QDateEdit::keyPressEvent(event);  // opens the calendar
+        return;
+      }
+      typing_.Down();
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: {
+      const QString text = event->text();
+      if (command || text.size() != 1 || !text.front().isPrint()) {
+        // Commands (Ctrl+C, Ctrl+A, F4 for the calendar, Enter) as the
+        // editor has them; none of them changes the text.
+        QDateEdit::keyPressEvent(event);
+        return;
+      }
+      const std::string typed = ToCp1251(text);
+      typing_.Key(typed.front());
     }
   }
-  if (runs.back().isEmpty()) runs.removeLast();
-  if (sectionCount() != 3) return std::nullopt;
-  // Digits alone: each part in its full width, in the picker's order.
-  if (runs.size() == 1 && runs.front().size() == 8) {
-    const QString digits = runs.takeFirst();
-    for (int i = 0, at = 0; i < 3; at += PartDigits(sectionAt(i)), ++i) {
-      runs.append(digits.mid(at, PartDigits(sectionAt(i))));
-    }
-  }
-  if (runs.size() != 3) return std::nullopt;
-  int day = 0, month = 0, year = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (runs[i].size() > PartDigits(sectionAt(i))) return std::nullopt;
-    switch (sectionAt(i)) {
-      case DaySection: day = runs[i].toInt(); break;
-      case MonthSection: month = runs[i].toInt(); break;
-      case YearSection: year = runs[i].toInt(); break;
-      default: return std::nullopt;
-    }
-  }
-  const QDate date(year, month, day);
-  if (!date.isValid()) return std::nullopt;
-  return date;
+  event->accept();
+  Show();
 }
 
-void DatePicker::PasteDate() {
-  StartOver();
-  const std::optional<QDate> date = DateInText(QApplication::clipboard()->text());
-  if (date && *date >= minimumDate() && *date <= maximumDate()) {
-    setDate(*date);
-  } else {
-    QApplication::beep();
-  }
+void DatePicker::inputMethodEvent(QInputMethodEvent* event) {
+  for (char ch : ToCp1251(event->commitString())) typing_.Key(ch);
+  event->accept();
+  Show();
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
-  StartOver();
-  typedDay_ = 0;
   QDateEdit::focusInEvent(event);
+  // A click chooses its part when the button comes up; every other way in
+  // (Tab, Shift+Tab, the label's access) starts at the first part.
+  if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+      event->reason() != Qt::PopupFocusReason) {
+    typing_.EnterByTab();
+  }
+  Show();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {
-  if (!typedDigits_.isEmpty()) CompletePart();
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) typing_.Leave();
   QDateEdit::focusOutEvent(event);
-  KeepTypedDay();
+  Show();
 }
 
-// A click puts the caret into a part: typing there starts afresh. The
-// context menu, which the editor makes as a child of its line edit and
-// polishes just before it opens, pastes as Ctrl+V does.
+void DatePicker::PasteDate() {
+  if (!typing_.Paste(ToCp1251(QApplication::clipboard()->text()))) QApplication::beep();
+  Show();
+}
+
+// A click puts the part under the pointer in the model's hands. The context
+// menu, which the editor makes as a child of its line edit and polishes just
+// before it opens, pastes as Ctrl+V does.
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
-    StartOver();
-    typedDay_ = 0;
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      typing_.Click(typing_.PartAt(lineEdit()->cursorPositionAt(mouse->position().toPoint())));
+      Show();
+    }
   }
   if (watched == lineEdit() && event->type() == QEvent::ChildPolished) {
     if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) {
@@ -230,15 +182,58 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DatePicker::stepBy(int steps) {
-  StartOver();
-  typedDay_ = 0;
-  QDateEdit::stepBy(steps);
+  for (int i = 0; i < std::abs(steps); ++i) {
+    if (steps > 0) {
+      typing_.Up();
+    } else {
+      typing_.Down();
+    }
+  }
+  Show();
 }
 
-void DatePicker::StartOver() {
-  typedSection_ = NoSection;
-  typedDigits_.clear();
-  movedOn_ = false;
+DatePicker::StepEnabled DatePicker::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }
+
+// Every text is the model's: the editor never refuses or mends one.
+QValidator::State DatePicker::validate(QString&, int&) const { return QValidator::Acceptable; }
+
+void DatePicker::fixup(QString&) const {}
+
+QString DatePicker::textFromDateTime(const QDateTime& dateTime) const {
+  const std::optional<QDate> typed = TypedDate();
+  if (typed ? *typed == dateTime.date() : dateTime.date() == date()) return FromCp1251(typing_.Text());
+  DateTyping other = typing_;
+  other.SetDate(qt::ToDate(dateTime.date()));
+  return FromCp1251(other.Text());
+}
+
+QDateTime DatePicker::dateTimeFromText(const QString&) const {
+  const std::optional<QDate> typed = TypedDate();
+  return typed ? QDateTime(*typed, time()) : dateTime();
+}
+
+// A date set from outside the model: the calendar, or setDate.
+void DatePicker::TakeDateChange(QDate date) {
+  if (showing_ || TypedDate() == date) return;
+  typing_.SetDate(qt::ToDate(date));
+  Show();
+}
+
+void DatePicker::Show() {
+  showing_ = true;
+  const std::optional<QDate> typed = TypedDate();
+  if (typed) setDate(*typed);
+  QLineEdit* edit = lineEdit();
+  const QString text = FromCp1251(typing_.Text());
+  if (edit->text() != text) edit->setText(text);
+  const auto [first, last] = typing_.PartSpan(typing_.Selected());
+  if (typing_.PartSelected()) {
+    edit->setSelection(first, last - first);
+  } else {
+    edit->setCursorPosition(last);
+  }
+  showing_ = false;
+  if (typed) balloon_->Hide();
 }
 
 }  // namespace zirvelon::ui

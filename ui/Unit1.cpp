@@ -24,6 +24,7 @@
 #include "qt/Win1251.h"
 #include "texts/NumberTexts.h"
 #include "ui/AboutUnit2.h"
+#include "ui/Balloon.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/ReportFile.h"
 #include "ui/Resources.h"
@@ -38,6 +39,12 @@ using qt::ToCp1251;
 using qt::ToDate;
 
 constexpr QSize kClientSize(561, 379);
+
+// What the balloon at a name field says when the key filter discards a key,
+// and for how long, as Windows shows an edit control's balloon.
+const QString kRefusedLetter =
+    QStringLiteral("«ё», «Ё» и латинские буквы не принимаются: пишите русскими буквами от А до Я (е вместо ё).");
+constexpr int kRefusedLetterMs = 5000;
 
 // A key held with Ctrl (Cmd on a Mac) is a command such as paste, not a
 // typed character; AltGr, which some systems report as Ctrl+Alt, types.
@@ -128,6 +135,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) {
     field->installEventFilter(this);
     field->setValidator(new FieldText(field));
+    new Balloon(field);
   }
   DateTimePicker1->installEventFilter(this);
   ConnectHandler(FirstName, &QLineEdit::textChanged, this, &TForm1::FirstNameChange);
@@ -171,7 +179,7 @@ void TForm1::FormCreate() {
   SetUpAlphabet();
   NumberTexts.Clear();
   LoadNumberTexts();
-  DateTimePicker1->setDate(qt::Today());
+  DateTimePicker1->SetDate(qt::Today());
 }
 
 // Where no folder has the file, the bare name fails as a missing file in the
@@ -191,10 +199,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (field) {
     // The filter sees each character as the field will hold it: one that
     // Windows-1251 lacks as the "?" that it becomes.
-    for (char32_t key : AsCp1251(TypedText(event)).toUcs4()) {
+    auto* balloon = watched->findChild<Balloon*>(QString(), Qt::FindDirectChildrenOnly);
+    const QString typed = TypedText(event);
+    for (char32_t key : AsCp1251(typed).toUcs4()) {
       FirstNameKeyPress(key);
-      if (key == 0) return true;  // discarded: the field never sees it
+      if (key == 0) {
+        // Discarded: the field never sees it, and the balloon says why,
+        // for its while even as the next letters come, so that a name typed
+        // quickly does not hide it at once; it goes when the field is left.
+        balloon->ShowText(kRefusedLetter, kRefusedLetterMs);
+        return true;
+      }
     }
+    if (event->type() == QEvent::FocusOut) balloon->Hide();
   }
   // Tab leaves the picker at once, as it leaves every other control; Qt's
   // date editor would first step through the day, month and year.
@@ -208,7 +225,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::FirstNameChange() { SpeedButton1->setEnabled(true); }
 
 void TForm1::Button2Click() {
-  SettleDatePicker();
+  if (!DateTimePicker1Settled()) return;
   Button3->setEnabled(true);
   Button1->setEnabled(true);
   Memo1->clear();
@@ -229,12 +246,14 @@ void TForm1::Button2Click() {
 }
 
 // The Result button never takes the focus, so the picker may still hold a
-// text being typed, such as a year of two digits out of four. It is settled
-// as on leaving the picker; a text that gives no date goes back to the last
-// full date. The picker then shows the date that the listing reads.
-void TForm1::SettleDatePicker() {
+// part being typed: it is taken as on leaving the picker. A text that gives
+// no date is never read as another one: the picker says in its balloon what
+// is wrong, and there is no reading.
+bool TForm1::DateTimePicker1Settled() {
   DateTimePicker1->FinishTyping();
-  DateTimePicker1->setDate(DateTimePicker1->date());
+  if (DateTimePicker1->TypedDate()) return true;
+  DateTimePicker1->ShowReason();
+  return false;
 }
 
 void TForm1::Button1Click() {
@@ -243,11 +262,12 @@ void TForm1::Button1Click() {
   Button1->setEnabled(false);
   // Emptying a FirstName that held text is a change, and enables Result again.
   for (QLineEdit* field : {FirstName, SecondName, Famelie, Psevdo}) field->setText(QString());
-  DateTimePicker1->setDate(qt::Today());
+  DateTimePicker1->SetDate(qt::Today());
   Memo1->clear();
 }
 
 void TForm1::Button3Click() {
+  if (!DateTimePicker1Settled()) return;
   // The box has no display lines to save exactly when it holds no text: its
   // one empty line is the last one, which does not count.
   if (Memo1->document()->isEmpty()) return;

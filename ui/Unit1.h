@@ -62,7 +62,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
  private:
   // The four fields and the picker as they stand, in Windows-1251.
   PersonalData PersonalDataInFields() const;
-  void SettleDatePicker();
+  bool DateTimePicker1Settled();
   void SetFonts();
   void CentreOnDesktop();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Cp1251.h"
+#include "engine/DateTyping.h"
 #include "engine/Numerology.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
@@ -46,7 +47,63 @@ void Start() {
   ReadNumberTexts(kDeliveredTexts, NumberTexts);
 }
 
-bool IsDate(int year, int month, int day) { return MakeDate(year, month, day).ok(); }
+// The birth-date field: typing into it is the window's picker's
+// (engine/DateTyping.h), in the order DD.MM.YYYY that the page shows
+// whatever the browser's language. Its text is ASCII; the reason for no
+// date crosses in UTF-8.
+class DateField {
+ public:
+  DateField(int year, int month, int day) : typing_(DateOrder::FromPattern("dd.MM.yyyy"), MakeDate(year, month, day)) {}
+
+  // Typed characters: each one a digit, a separator, or nothing.
+  void Type(const std::string& text) {
+    for (char ch : Utf8ToCp1251(text)) typing_.Key(ch);
+  }
+  void Backspace() { typing_.Backspace(); }
+  void Delete() { typing_.Delete(); }
+  void Up() { typing_.Up(); }
+  void Down() { typing_.Down(); }
+  void Left() { typing_.Left(); }
+  void Right() { typing_.Right(); }
+  void Home() { typing_.Home(); }
+  void End() { typing_.End(); }
+  void EnterByTab() { typing_.EnterByTab(); }
+  // A click that put the caret at position.
+  void Click(int position) { typing_.Click(typing_.PartAt(position)); }
+  bool Paste(const std::string& text) { return typing_.Paste(Utf8ToCp1251(text)); }
+  void Leave() { typing_.Leave(); }
+  void SetDate(int year, int month, int day) { typing_.SetDate(MakeDate(year, month, day)); }
+
+  std::string Text() const { return Cp1251ToUtf8(typing_.Text()); }
+  // The characters to select, or the caret's place (start == end) while
+  // the part is being typed.
+  val Selection() const {
+    const auto [first, last] = typing_.PartSpan(typing_.Selected());
+    val selection = val::object();
+    selection.set("start", typing_.PartSelected() ? first : last);
+    selection.set("end", last);
+    return selection;
+  }
+  // {date: {year, month, day} or null, reason: "" or why there is none}.
+  val Reading() const {
+    const DateReading reading = typing_.Reading();
+    val out = val::object();
+    if (reading.date) {
+      val date = val::object();
+      date.set("year", static_cast<int>(reading.date->year()));
+      date.set("month", static_cast<unsigned>(reading.date->month()));
+      date.set("day", static_cast<unsigned>(reading.date->day()));
+      out.set("date", date);
+    } else {
+      out.set("date", val::null());
+    }
+    out.set("reason", Cp1251ToUtf8(reading.reason));
+    return out;
+  }
+
+ private:
+  DateTyping typing_;
+};
 
 // The listing of Result: its lines in UTF-8 and the four numbers (null for a
 // block that is not listed).
@@ -143,7 +200,25 @@ void RestoreTexts() {
 EMSCRIPTEN_BINDINGS(zirvelon) {
   using namespace zirvelon::web;
   emscripten::function("start", &Start);
-  emscripten::function("isDate", &IsDate);
+  emscripten::class_<DateField>("DateField")
+      .constructor<int, int, int>()
+      .function("type", &DateField::Type)
+      .function("backspace", &DateField::Backspace)
+      .function("deletePart", &DateField::Delete)  // delete() is embind's own: it frees the object
+      .function("up", &DateField::Up)
+      .function("down", &DateField::Down)
+      .function("left", &DateField::Left)
+      .function("right", &DateField::Right)
+      .function("home", &DateField::Home)
+      .function("end", &DateField::End)
+      .function("enterByTab", &DateField::EnterByTab)
+      .function("click", &DateField::Click)
+      .function("paste", &DateField::Paste)
+      .function("leave", &DateField::Leave)
+      .function("setDate", &DateField::SetDate)
+      .function("text", &DateField::Text)
+      .function("selection", &DateField::Selection)
+      .function("reading", &DateField::Reading);
   emscripten::function("reading", &Reading);
   emscripten::function("report", &Report);
   emscripten::function("readAs", &ReadAs);

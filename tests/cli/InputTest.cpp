@@ -11,26 +11,41 @@ namespace {
 using namespace std::chrono;
 using testing::W;
 
-TEST(IsoDate, ReadsRealDaysOnly) {
-  EXPECT_EQ(ParseIsoDate("1980-03-15"), 1980y / March / 15);
-  EXPECT_EQ(ParseIsoDate("2024-02-29"), 2024y / February / 29);
-  EXPECT_EQ(ParseIsoDate("0100-01-01"), 100y / January / 1);
-  EXPECT_EQ(ParseIsoDate("9999-12-31"), 9999y / December / 31);
-  for (const char* bad : {"1980-13-45", "tomorrow", "2023-02-29", "1980-04-31", "0000-01-01", "0099-12-31", "1980-3-15",
-                          "1980-03-15 ", " 1980-03-15", "19800315", "1980/03/15", "+980-03-15", "1980-0a-15", ""}) {
-    EXPECT_EQ(ParseIsoDate(bad), std::nullopt) << bad;
+// The date of a text, or none where DateArgument refuses it.
+std::optional<Date> Parsed(const char* text) {
+  try {
+    return DateArgument(text, [] { return QString("--birth"); });
+  } catch (const InputError&) {
+    return std::nullopt;
   }
 }
 
-TEST(DottedDate, ReadsRealDaysOnly) {
-  EXPECT_EQ(ParseDottedDate("15.03.1980"), 1980y / March / 15);
-  EXPECT_EQ(ParseDottedDate("29.02.2024"), 2024y / February / 29);
-  EXPECT_EQ(ParseDottedDate("01.01.0100"), 100y / January / 1);
-  EXPECT_EQ(ParseDottedDate("31.12.9999"), 9999y / December / 31);
-  for (const char* bad : {"45.13.1980", "29.02.2023", "31.04.1980", "01.01.0000", "31.12.0099", "15.3.1980",
-                          "5.03.1980", "15.03.80", "15.03.1980 ", "15-03-1980", "1980-03-15", "15.0a.1980", ""}) {
-    EXPECT_EQ(ParseDottedDate(bad), std::nullopt) << bad;
+TEST(DateArgument, ReadsRealDaysOnly) {
+  EXPECT_EQ(Parsed("1980-03-15"), 1980y / March / 15);
+  EXPECT_EQ(Parsed("2024-02-29"), 2024y / February / 29);
+  EXPECT_EQ(Parsed("0100-01-01"), 100y / January / 1);
+  EXPECT_EQ(Parsed("9999-12-31"), 9999y / December / 31);
+  EXPECT_EQ(Parsed("15.03.1980"), 1980y / March / 15);
+  EXPECT_EQ(Parsed("29.02.2024"), 2024y / February / 29);
+  EXPECT_EQ(Parsed("01.01.0100"), 100y / January / 1);
+  EXPECT_EQ(Parsed("31.12.9999"), 9999y / December / 31);
+  for (const char* bad :
+       {"1980-13-45", "tomorrow",    "2023-02-29", "1980-04-31", "0000-01-01", "0099-12-31", "1980-3-15",
+        "19800315",   "1980/03/15",  "+980-03-15", "1980-0a-15", "",           "45.13.1980", "29.02.2023",
+        "31.04.1980", "01.01.0000",  "31.12.0099", "15.03.80",   "15-03-1980", "15/03/1980", "15031980",
+        "15.0a.1980", "15.03.19800", "115.3.1980", "15.3.1980.", ".15.3.1980"}) {
+    EXPECT_EQ(Parsed(bad), std::nullopt) << bad;
   }
+}
+
+// The day and the month of one digit, as a paste into the picker takes them.
+TEST(DateArgument, OneDigitDayAndMonth) {
+  for (const char* text : {"5.3.1985", "05.03.1985", "5.03.1985", "05.3.1985"}) {
+    EXPECT_EQ(Parsed(text), 1985y / March / 5) << text;
+  }
+  EXPECT_EQ(Parsed("15.3.1985"), 1985y / March / 15);
+  EXPECT_EQ(Parsed("1.1.0100"), 100y / January / 1);
+  EXPECT_EQ(Parsed("1.1.100"), std::nullopt);  // a year of three digits in a list is one digit short
 }
 
 const Where kFirst = [] { return QString("--first"); };
@@ -53,7 +68,12 @@ TEST(DateArgument, EitherFormTrimmed) {
       {"0100-01-01", 100y / January / 1, nullptr},
       {"31.12.0099", {}, "--today: \"31.12.0099\" is before the year 100, the first one a reading takes"},
       {"tomorrow", {}, "--today: \"tomorrow\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
-      {"15.3.1985", {}, "--today: \"15.3.1985\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
+      {"15.3.1985", 1985y / March / 15, nullptr},
+      {"15.03.85",
+       {},
+       "--today: \"15.03.85\" has a year of two digits, which could be of any century: write it with "
+       "four (in a spreadsheet, format the column as DD.MM.YYYY before saving the list)"},
+      {"15.03.1985 г.", {}, "--today: \"15.03.1985 г.\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
       {"  ", {}, "--today: \"\" is not a date of the form YYYY-MM-DD or DD.MM.YYYY"},
   };
   for (const auto& c : cases) {

@@ -15,7 +15,8 @@
 #     nor a data folder holds shifr.dat it shows the error box, as it must.
 #  5. Birth dates typed into it key by key, in a Russian and an American
 #     regional order, give the listing and the picker that date
-#     (tests/ui/birth_date_typing.sh).
+#     (tests/ui/birth_date_typing.sh), with the program's clock on the 1st of
+#     January (faketime), when one-digit parts equal today's.
 # The unpacked package's share folder stands in for /usr/share as the XDG
 # data folder.
 # Usage: check_package.sh BUILD_FOLDER
@@ -132,10 +133,13 @@ shown() {  # shown TITLE: is a window with exactly this title on the screen?
 }
 
 # start FOLDER DATA: starts the program like the menu does, in FOLDER, with
-# DATA as the XDG data folder.
+# DATA as the XDG data folder; through the command in the array launcher
+# when it holds one.
+launcher=()
 start() {
   (cd "$1" && HOME="$work/home" XDG_DATA_HOME= XDG_DATA_DIRS="$2" \
-     exec "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Exec)") >"$work/program.log" 2>&1 &
+     exec "${launcher[@]}" "$root$(desktop_key "$root/usr/share/applications/zirvelon.desktop" Exec)") \
+    >"$work/program.log" 2>&1 &
   program_pid=$!
 }
 stop() { kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; }
@@ -168,8 +172,13 @@ wait_for "$box_title"
 stop
 
 # Birth dates typed key by key into the packaged program, in the Russian
-# order and in the American one (month first).
+# order and in the American one (month first), on the 1st of January, its
+# clock started there and running on: libfaketime preloaded into the program
+# itself (the faketime command would run it as a child, which stop would not
+# end).
 source "$(dirname "$0")/../ui/birth_date_typing.sh"
+libfaketime=$(dpkg -L libfaketime | grep -m 1 '/libfaketimeMT\.so\.1$') || fail "libfaketime is not installed"
+launcher=(env LD_PRELOAD="$libfaketime" FAKETIME="@$birth_date_today 10:00:00")
 for regional in "ru_RU.UTF-8 d.m.y %02d.%02d.%d" "en_US.UTF-8 m/d/y %d/%d/%d"; do
   read -r locale order shown <<<"$regional"
   step "birth dates typed into the packaged program in $locale"

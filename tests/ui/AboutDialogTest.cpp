@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "qt/Clock.h"
 #include "qt/Win1251.h"
 #include "resources/Product.h"
 #include "tests/TestText.h"
@@ -81,6 +82,7 @@ class AboutDialogTest : public QObject {
 
   void menuCommandOpensTheDialogOverTheMainWindow() {
     zirvelon::ui::DialogScript dialogs;  // takes the error of a missing shifr.dat
+    const zirvelon::qt::TestClock clock([] { return QDateTime(QDate(2027, 1, 1), QTime(10, 0)); });
     zirvelon::ui::TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));

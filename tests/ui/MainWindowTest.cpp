@@ -20,9 +20,12 @@
 
 #include <sys/stat.h>
 
+#include "qt/RegionalSettings.h"
 #include "qt/Win1251.h"
+#include "tests/engine/DateTypingCases.h"
 #include "tests/ui/WindowFixture.h"
 #include "texts/NumberTexts.h"
+#include "ui/Balloon.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
@@ -47,6 +50,10 @@ void Type(QWidget* widget, const QString& text) {
                         Qt::NoModifier);
   }
 }
+
+// What the balloon at a name field says when the key filter discards a key.
+const QString kRefusedLetter =
+    QStringLiteral("«ё», «Ё» и латинские буквы не принимаются: пишите русскими буквами от А до Я (е вместо ё).");
 
 QString AccessibleName(QObject* object) {
   return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
@@ -93,6 +100,46 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QCOMPARE(QApplication::focusWidget(), form_->DateTimePicker1);
   }
   void ClickResult() { QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); }
+
+  // A click into the picker's part of that index, inside its text.
+  void ClickIntoPart(int index) {
+    DatePicker* picker = form_->DateTimePicker1;
+    auto* edit = picker->findChild<QLineEdit*>();
+    const auto [first, last] = picker->Typing().PartSpan(index);
+    const int inside = last > first ? first + 1 : first;
+    QPoint point(0, edit->height() / 2);
+    while (point.x() < edit->width() && edit->cursorPositionAt(point) != inside) point.rx()++;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, point);
+  }
+
+  // Types a sequence written as tests/engine/DateTypingCases.h writes them
+  // into the picker: keys, clicks, Tab in from the field before it, Tab out
+  // to leave, Ctrl+V, and Clear's setting of today.
+  void TypeIntoPicker(const std::string& sequence) {
+    using zirvelon::testing::TypingStep;
+    DatePicker* picker = form_->DateTimePicker1;
+    for (const TypingStep& step : zirvelon::testing::TypingSteps(sequence)) {
+      switch (step.kind) {
+        case TypingStep::Character: Type(picker, QString::fromLatin1(step.text)); break;
+        case TypingStep::Tab: TabIntoPicker(); break;
+        case TypingStep::Backspace: QTest::keyClick(picker, Qt::Key_Backspace); break;
+        case TypingStep::Delete: QTest::keyClick(picker, Qt::Key_Delete); break;
+        case TypingStep::Up: QTest::keyClick(picker, Qt::Key_Up); break;
+        case TypingStep::Down: QTest::keyClick(picker, Qt::Key_Down); break;
+        case TypingStep::Left: QTest::keyClick(picker, Qt::Key_Left); break;
+        case TypingStep::Right: QTest::keyClick(picker, Qt::Key_Right); break;
+        case TypingStep::Home: QTest::keyClick(picker, Qt::Key_Home); break;
+        case TypingStep::End: QTest::keyClick(picker, Qt::Key_End); break;
+        case TypingStep::Click: ClickIntoPart(picker->Typing().Order().IndexOf(step.part)); break;
+        case TypingStep::Leave: QTest::keyClick(picker, Qt::Key_Tab); break;
+        case TypingStep::Clear: picker->SetDate(zirvelon::testing::kWindowTestNow.date()); break;
+        case TypingStep::Paste:
+          QApplication::clipboard()->setText(QString::fromLatin1(step.text));
+          QTest::keySequence(picker, QKeySequence::Paste);
+          break;
+      }
+    }
+  }
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
 
  private slots:
@@ -105,7 +152,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(!form_->SpeedButton1->isEnabled());
     QVERIFY(!form_->Button3->isEnabled());
     QVERIFY(!form_->Button1->isEnabled());
-    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(form_->DateTimePicker1->date(), zirvelon::testing::kWindowTestNow.date());
     QVERIFY(form_->Memo1->toPlainText().isEmpty());
     QVERIFY(dialogs_->errors.isEmpty());
     QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(9)), u' ' + Interpretation(9));
@@ -156,7 +203,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     CreateForm();
     QCOMPARE(dialogs_->errors, errors);
     QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(1)), firstText);
-    QCOMPARE(form_->DateTimePicker1->date(), errors.isEmpty() ? QDate::currentDate() : QDate(2005, 7, 21));
+    QCOMPARE(form_->DateTimePicker1->date(),
+             errors.isEmpty() ? zirvelon::testing::kWindowTestNow.date() : QDate(2005, 7, 21));
   }
 
   // A shifr.dat that is no regular file would block the start or never end:
@@ -206,12 +254,25 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QFETCH(QString, typed);
     QFETCH(QString, held);
     Open();
+    Show();
     for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
       field->setText(QStringLiteral("ж"));
+      field->setFocus();
       QSignalSpy changes(field, &QLineEdit::textChanged);
       Type(field, typed);
       QCOMPARE(field->text(), QStringLiteral("ж") + held);
       QCOMPARE(changes.count(), held.isEmpty() ? 0 : 1);
+      // A discarded key says why, in a balloon at the field, also while the
+      // next letters come, until the field is left.
+      auto* balloon = field->findChild<zirvelon::ui::Balloon*>();
+      QCOMPARE(balloon->isVisible(), held.isEmpty());
+      if (held.isEmpty()) {
+        QCOMPARE(balloon->text(), kRefusedLetter);
+        Type(field, QStringLiteral("я"));
+        QVERIFY(balloon->isVisible());
+        form_->DateTimePicker1->setFocus();
+        QVERIFY(!balloon->isVisible());
+      }
     }
   }
 
@@ -335,7 +396,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
       QVERIFY(field->text().isEmpty());
     }
-    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(form_->DateTimePicker1->date(), zirvelon::testing::kWindowTestNow.date());
     QVERIFY(form_->Memo1->toPlainText().isEmpty());
   }
 
@@ -446,29 +507,168 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
                                            form_->Psevdo->text()}));
   }
 
-  // Result settles a date that is still being typed in the picker, as
-  // leaving the picker would, so that the picker and the listing show one
-  // date; a text that makes no date goes back to the last full date.
+  // Result takes a part still being typed in the picker, as leaving the
+  // picker would, so that the picker and the listing show one date; a text
+  // that gives no date stays, and Result gives no reading but says why in a
+  // balloon at the picker.
   void pickerSettlesItsTextOnResult_data() {
     QTest::addColumn<QString>("typed");  // from the day on, the picker on 21.07.2005
-    QTest::addColumn<QDate>("date");
-    QTest::newRow("whole date") << QStringLiteral("15031980") << QDate(1980, 3, 15);
-    QTest::newRow("half-typed year") << QStringLiteral("150319") << QDate(2005, 3, 15);
-    QTest::newRow("year of three digits") << QStringLiteral("0102985") << QDate(985, 2, 1);
-    QTest::newRow("day and month only") << QStringLiteral("1503") << QDate(2005, 3, 15);
-    QTest::newRow("year 0000, no date") << QStringLiteral("01010001") << QDate(2005, 1, 1);
-    QTest::newRow("year 9999") << QStringLiteral("31129999") << QDate(9999, 12, 31);
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("date");  // none: no reading
+    QTest::newRow("whole date") << QStringLiteral("15031980") << QStringLiteral("15.03.1980") << QDate(1980, 3, 15);
+    QTest::newRow("half-typed year") << QStringLiteral("150319") << QStringLiteral("15.03.19") << QDate();
+    QTest::newRow("year of three digits")
+        << QStringLiteral("0102985") << QStringLiteral("01.02.0985") << QDate(985, 2, 1);
+    QTest::newRow("day and month only") << QStringLiteral("1503") << QStringLiteral("15.03.2005") << QDate(2005, 3, 15);
+    QTest::newRow("year 0001") << QStringLiteral("01010001") << QStringLiteral("01.01.0001") << QDate();
+    QTest::newRow("year 9999") << QStringLiteral("31129999") << QStringLiteral("31.12.9999") << QDate(9999, 12, 31);
+    QTest::newRow("no 31 April") << QStringLiteral("31041985") << QStringLiteral("31.04.1985") << QDate();
   }
   void pickerSettlesItsTextOnResult() {
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     QFETCH(QDate, date);
     OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    form_->FirstName->setText(QStringLiteral("Иван"));
     TabIntoPicker();
     QTest::keyClicks(form_->DateTimePicker1, typed);
     ClickResult();
-    QCOMPARE(form_->DateTimePicker1->date(), date);
-    QCOMPARE(form_->DateTimePicker1->text(), date.toString(QStringLiteral("dd.MM.yyyy")));
-    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
+    QCOMPARE(form_->DateTimePicker1->text(), shown);
+    QCOMPARE(form_->DateTimePicker1->TypedDate().value_or(QDate()), date);
+    QCOMPARE(form_->DateTimePicker1->ReasonShown(), !date.isValid());
+    if (date.isValid()) {
+      QCOMPARE(form_->DateTimePicker1->date(), date);
+      QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(date.toString(QStringLiteral("yyyy-MM-dd"))));
+    } else {
+      QVERIFY(form_->Memo1->toPlainText().isEmpty());
+      QVERIFY(!form_->Button3->isEnabled());
+    }
+  }
+
+  // A text that gives no date: Result and Save as give no reading and say
+  // in the balloon what is wrong; the balloon goes once the text is a date.
+  void pickerWithoutADateGivesNoReading() {
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    DatePicker* picker = form_->DateTimePicker1;
+    auto* balloon = picker->findChild<zirvelon::ui::Balloon*>();
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    ClickResult();
+    const QString listing = form_->Memo1->toPlainText();
+    TabIntoPicker();
+    Type(picker, QStringLiteral("31.04.1985"));
+    QVERIFY(!balloon->isVisible());  // not while typing
+    ClickResult();
+    QCOMPARE(form_->Memo1->toPlainText(), listing);
+    QVERIFY(balloon->isVisible());
+    QCOMPARE(balloon->text(), QStringLiteral("В апреле 1985 года 30 дней, 31-го числа нет."));
+    QCOMPARE(picker->text(), QStringLiteral("31.04.1985"));
+    dialogs_->nextSaveFileNames = {folder_->filePath(QStringLiteral("report.html"))};
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    QVERIFY(dialogs_->saveFilters.isEmpty());
+    QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("report.html"))));
+    QVERIFY(balloon->isVisible());
+    // A click into the day and 30 make it a date.
+    ClickIntoPart(0);
+    Type(picker, QStringLiteral("30"));
+    QVERIFY(!balloon->isVisible());
+    ClickResult();
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(QStringLiteral("1985-04-30")));
+  }
+
+  // What the two trials found, typed key by key with today on the 1st of
+  // January: each gives the date typed, or none.
+  void pickerTakesWhatWasTyped_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("sequence");  // as tests/engine/DateTypingCases.h writes it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("date");
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const struct {
+      const char* name;
+      QLocale locale;
+      const char* sequence;
+      const char* shown;
+      QDate date;
+    } rows[] = {
+        {"paste after typing", russian, "{Tab}15.03.1985{Paste:20.04.1990}", "20.04.1990", QDate(1990, 4, 20)},
+        {"month first, 12", american, "{Tab}12/25/1985", "12/25/1985", QDate(1985, 12, 25)},
+        {"month first, on the 1st", american, "{Tab}3/15/1985", "3/15/1985", QDate(1985, 3, 15)},
+        {"a year corrected", russian, "{Tab}15.03.1988{BS}5", "15.03.1985", QDate(1985, 3, 15)},
+        {"a half year corrected", russian, "{Tab}15.03.198{BS}95", "15.03.1995", QDate(1995, 3, 15)},
+        {"leap day by clicks", russian, "{Tab}29{Month}02{Year}1984", "29.02.1984", QDate(1984, 2, 29)},
+        {"leap day typed", russian, "{Tab}29.02.1984", "29.02.1984", QDate(1984, 2, 29)},
+        {"no 31 April", russian, "{Tab}31.04.1985", "31.04.1985", QDate()},
+        {"no 29 February", russian, "{Tab}29.02.1985", "29.02.1985", QDate()},
+        {"blanks", russian, "{Tab}31 1 1999", "31.01.1999", QDate(1999, 1, 31)},
+        {"the listing's form pasted", russian, "{Tab}{Paste:1985-03-15}", "15.03.1985", QDate(1985, 3, 15)},
+        {"Clear forgets the day", russian, "{Tab}15{Clear}{Year}1990", "01.01.1990", QDate(1990, 1, 1)},
+    };
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << row.locale << QString::fromLatin1(row.sequence) << QString::fromUtf8(row.shown)
+                              << row.date;
+    }
+  }
+  void pickerTakesWhatWasTyped() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, sequence);
+    QFETCH(QString, shown);
+    QFETCH(QDate, date);
+    OpenWithPickerIn(locale);
+    form_->DateTimePicker1->SetDate(zirvelon::testing::kWindowTestNow.date());
+    form_->FirstName->setText(QStringLiteral("Иван"));
+    TypeIntoPicker(sequence.toStdString());
+    ClickResult();
+    QCOMPARE(form_->DateTimePicker1->text(), shown);
+    QCOMPARE(form_->DateTimePicker1->TypedDate().value_or(QDate()), date);
+    QCOMPARE(form_->Memo1->toPlainText().isEmpty(), !date.isValid());
+  }
+
+  // Clear after a reading, a new name and Result: the picker on today, not
+  // on the day typed before Clear.
+  void clearForgetsTheTypedDate() {
+    OpenWithPickerIn(QLocale(QLocale::Russian, QLocale::Russia));
+    form_->DateTimePicker1->SetDate(zirvelon::testing::kWindowTestNow.date());
+    Type(form_->FirstName, QStringLiteral("Иван"));
+    TypeIntoPicker("{Tab}15.03.1985");
+    ClickResult();
+    QVERIFY(form_->Memo1->toPlainText().split(u'\n').contains(QStringLiteral("1985-03-15")));
+    ClickClear();
+    Type(form_->FirstName, QStringLiteral("Петр"));
+    ClickResult();
+    QCOMPARE(form_->DateTimePicker1->text(), QStringLiteral("01.01.2027"));
+    QVERIFY(!form_->Memo1->toPlainText().contains(QStringLiteral("-03-15")));
+  }
+
+  // A few hundred of the engine's generated typings, key by key, in a
+  // day-first, a month-first and a year-first order: each gives the
+  // model's date, and a day that does not exist none.
+  void pickerTakesGeneratedTypings_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden);
+  }
+  void pickerTakesGeneratedTypings() {
+    QFETCH(QLocale, locale);
+    OpenWithPickerIn(locale);
+    DatePicker* picker = form_->DateTimePicker1;
+    const QDate today = zirvelon::testing::kWindowTestNow.date();
+    zirvelon::testing::TypingGenerator generator(picker->Typing().Order(), zirvelon::qt::ToDate(today), 34);
+    form_->FirstName->setText(QStringLiteral("Иван"));
+    for (int i = 0; i < 100; ++i) {
+      const zirvelon::testing::TypingCase c = generator.Next();
+      picker->SetDate(today);
+      form_->Memo1->clear();
+      form_->FirstName->setFocus();
+      TypeIntoPicker(c.sequence);
+      ClickResult();
+      const QString read =
+          picker->TypedDate() ? picker->TypedDate()->toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("none");
+      QVERIFY2(read == QString::fromStdString(c.expected), (c.sequence + " gave " + read.toStdString()).c_str());
+      QCOMPARE(form_->Memo1->toPlainText().isEmpty(), c.expected == "none");
+      QCOMPARE(picker->ReasonShown(), c.expected == "none");
+    }
   }
 
   // The picker takes the years of zirvelon-cli, 100 to 9999; years below
@@ -477,13 +677,12 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     Open();
     form_->FirstName->setText(QStringLiteral("ж"));
     form_->FirstName->clear();
-    form_->DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    form_->DateTimePicker1->SetShortDateFormat(QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(form_->DateTimePicker1->minimumDate(), QDate(100, 1, 1));
     QCOMPARE(form_->DateTimePicker1->maximumDate(), QDate(9999, 12, 31));
     form_->DateTimePicker1->setDate(QDate(1000, 1, 1));
     Show();
-    form_->DateTimePicker1->setFocus();
-    form_->DateTimePicker1->setCurrentSection(QDateTimeEdit::YearSection);
+    ClickIntoPart(2);
     QTest::keyClick(form_->DateTimePicker1, Qt::Key_Down);
     QCOMPARE(form_->DateTimePicker1->text(), QStringLiteral("01.01.0999"));
     ClickResult();
@@ -491,8 +690,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   }
 
   // A birth date typed as people write it, key by key, into the picker
-  // entered with Tab (its first part selected) or by a click into its first
-  // part (the caret inside it), under a day-first, a month-first and a
+  // entered with Tab or by a click into its first part (either selects the
+  // part), under a day-first, a month-first and a
   // year-first order. Each row is the day, month and year as typed, with the
   // format's separator between them or none; the picker starts on 21.07.2005.
   void pickerTakesADateAsTyped_data() {
@@ -552,16 +751,14 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     }
     auto* edit = picker->findChild<QLineEdit*>();
     if (byClick) {
-      // Between the first part's first and second character.
-      QPoint inside(0, edit->height() / 2);
-      while (inside.x() < edit->width() && edit->cursorPositionAt(inside) != 1) inside.rx()++;
-      QTest::mouseClick(edit, Qt::LeftButton, {}, inside);
+      ClickIntoPart(0);
       QCOMPARE(QApplication::focusWidget(), picker);
-      QVERIFY(!edit->hasSelectedText());
-      QCOMPARE(edit->cursorPosition(), 1);
     } else {
       TabIntoPicker();
     }
+    const auto [first, last] = picker->Typing().PartSpan(0);
+    QCOMPARE(edit->selectionStart(), first);
+    QCOMPARE(edit->selectionLength(), last - first);
     Type(picker, typed);
     // Leaving the picker takes a last part still being typed.
     QTest::keyClick(picker, Qt::Key_Tab);
@@ -582,7 +779,8 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     DatePicker* picker = form_->DateTimePicker1;
     TabIntoPicker();
     Type(picker, QStringLiteral("15."));
-    QCOMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
+    QCOMPARE(picker->Typing().Selected(), 1);
+    QCOMPARE(picker->findChild<QLineEdit*>()->selectedText(), QStringLiteral("07"));
     QTest::keyClick(picker, Qt::Key_Up);
     QCOMPARE(picker->date(), QDate(2005, 8, 15));
     Type(picker, QStringLiteral("3.1985"));

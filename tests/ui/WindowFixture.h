@@ -1,6 +1,8 @@
 // The main window of a widget test: opened in a fresh working folder of its
 // own, where a shifr.dat of nine long interpretations can be written, with
-// every dialog answered by a script. The installed data folders, where the
+// every dialog answered by a script, and a clock that stands still on the
+// 1st of January (kWindowTestNow), so that no test reads the real clock and
+// one-digit parts of a typed date equal today's. The installed data folders, where the
 // window looks for shifr.dat next, are empty folders of the test's own, so
 // that an installed Zirvelon on the machine changes nothing.
 #pragma once
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "qt/Clock.h"
 #include "qt/Win1251.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
@@ -22,6 +25,8 @@ namespace zirvelon::testing {
 inline QString Interpretation(int n) {
   return QStringLiteral("Толкование числа %1:%2").arg(n).arg(QStringLiteral(" и так далее").repeated(20));
 }
+
+inline const QDateTime kWindowTestNow(QDate(2027, 1, 1), QTime(10, 0));
 
 class WindowFixture {
  protected:
@@ -71,6 +76,7 @@ class WindowFixture {
   std::unique_ptr<QTemporaryDir> dataFolders_;
   std::unique_ptr<ui::DialogScript> dialogs_;
   std::unique_ptr<ui::TForm1> form_;
+  qt::TestClock testClock_{[] { return kWindowTestNow; }};
 };
 
 }  // namespace zirvelon::testing

@@ -10,8 +10,12 @@
 # WINDOW is the main window's X id; ORDER is the picker's order with its separator, "d.m.y" or
 # "m/d/y"; SHOWN is the printf format of a date as the picker shows it, with
 # its parts in that order ("%02d.%02d.%d"). Each form is typed once after Tab
-# (the first part selected) and once after a click into the first part (the
-# caret inside it), with the picker on today; then a pasted date.
+# (the first part selected) and once after a click into the first part (which
+# selects it too), with the picker on today; then a pasted date. The caller
+# runs the program with its clock on birth_date_today, the 1st of January,
+# so that one-digit parts of the typed dates equal today's.
+
+birth_date_today=2027-01-01
 
 # The client area's corner on the screen: the window's height less the
 # client area's 379 pixels is the menu bar above it.
@@ -66,7 +70,8 @@ type_birth_dates() {
   local window=$1 order=$2 shown_format=$3 separator=${2:1:1} form entry typed day month year
   birth_date_client_corner "$window"
   # Each form: day, month and year as typed, and whether with separators.
-  for form in "15 03 1985 sep" "15 3 1985 sep" "5 3 1985 sep" "05 03 1985 sep" "15 03 1985 none" "1 2 1985 sep"; do
+  for form in "15 03 1985 sep" "15 3 1985 sep" "5 3 1985 sep" "05 03 1985 sep" "15 03 1985 none" "1 2 1985 sep" \
+    "25 12 1985 sep" "31 1 1999 sep" "1 1 2000 sep"; do
     read -r day month year sep <<<"$form"
     case $order in m*) typed="$month?$day?$year" ;; *) typed="$day?$month?$year" ;; esac
     if [ "$sep" = sep ]; then typed=${typed//\?/$separator}; else typed=${typed//\?/}; fi

@@ -3,15 +3,16 @@
 DevTools protocol: the worked examples against zirvelon-cli's listing and
 report bytes for the same moment, the states after Result and Clear, the key
 filter, a paste with a line break, characters outside Windows-1251, the date
-typed as people write it, the About text, texts files of the user's own and
+typed as people write it and the window's generated typings (the core's
+generator, typing_cases), the About text, texts files of the user's own and
 those refused, everything by keyboard alone, axe-core's checks in every
 state at phone and desktop width, the Content-Security-Policy, the files for
 hosting, use without a network once visited and a new version on the next
 visit, the page opened from the disk, and screenshots at phone and desktop
 size.
 
-  page_test.py --site build-web/site --cli build/bin/zirvelon-cli --texts resources/shifr.dat --screenshots DIR
-               --tools NODE_MODULES --brotli /usr/bin/brotli
+  page_test.py --site build-web/site --cli build/bin/zirvelon-cli --typing-cases build/bin/typing_cases
+               --texts resources/shifr.dat --screenshots DIR --tools NODE_MODULES --brotli /usr/bin/brotli
 """
 import argparse
 import base64
@@ -137,6 +138,31 @@ class Page:
         for ch in text:
             self.b.call("Input.dispatchKeyEvent", type="keyDown", text=ch, unmodifiedText=ch, key=ch)
             self.b.call("Input.dispatchKeyEvent", type="keyUp", key=ch)
+
+    def date_key(self, key):
+        """A key of the date field that types nothing, to what has the focus."""
+        key, code, keycode = next(k for k in DATE_KEYS.values() if k[0] == key)
+        for kind in ("rawKeyDown", "keyUp"):
+            self.b.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode)
+
+    def click_date_part(self, index):
+        """A click into the date field's part of that index (day, month, year), inside its text."""
+        x, y = self.js(f"""(() => {{
+            const field = document.getElementById('DateTimePicker1');
+            const parts = field.value.split('.');
+            let start = 0;
+            for (let i = 0; i < {index}; ++i) start += parts[i].length + 1;
+            const inside = parts[{index}].length ? start + 1 : start;
+            const style = getComputedStyle(field);
+            const context = document.createElement('canvas').getContext('2d');
+            context.font = style.font;
+            const r = field.getBoundingClientRect();
+            const x = r.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft) - field.scrollLeft
+                + context.measureText(field.value.slice(0, inside)).width - 1;
+            return [x, r.top + r.height / 2];
+        }})()""")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.b.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
     def focused(self):
         return self.js("document.activeElement.id")
@@ -275,17 +301,19 @@ def states(page):
     page.fill({"birth": "5.3.1990"})
     check(page.value("DateTimePicker1") == "05.03.1990", "a date is shown DD.MM.YYYY")
     page.focus("DateTimePicker1")
-    page.js("document.getElementById('DateTimePicker1').setSelectionRange(4, 4)")
-    page.b.call("Input.dispatchKeyEvent", type="rawKeyDown", key="ArrowUp", code="ArrowUp", windowsVirtualKeyCode=38)
+    page.date_key("ArrowRight")
+    page.date_key("ArrowUp")
     check(page.value("DateTimePicker1") == "05.04.1990", "Up steps the month")
     page.type("FirstName", "Иван")
+    page.click("SpeedButton1")
+    listing = page.value("Memo1")
+    check("\n1990-04-05\n" in listing, "Result reads the stepped date")
     page.focus("DateTimePicker1")
-    page.js("document.getElementById('DateTimePicker1').select()")
     page.b.call("Input.insertText", text="15.03.19")
     page.click("SpeedButton1")
-    check(page.value("DateTimePicker1") == "15.03.19" and "\n1990-04-05\n" in page.value("Memo1")
-          and page.text("DateNote") == "«15.03.19» — год введён не полностью, нужны четыре цифры. Используется 05.04.1990.",
-          f"Result reads the last date and says so beside a half-typed one, which it keeps: {page.text('DateNote')!r}")
+    check(page.value("DateTimePicker1") == "15.03.19" and page.value("Memo1") == listing
+          and page.text("DateNote") == SHORT_YEAR,
+          f"Result gives no reading for a half-typed year, which it keeps, and says why: {page.text('DateNote')!r}")
     labels = page.js("[...document.querySelectorAll('label')].map((l) => [l.textContent, l.control && l.control.id])")
     check(labels == [["Имя (русскими буквами)", "FirstName"], ["Отчество", "SecondName"], ["Фамилия", "Famelie"],
                      ["Ваш ник", "Psevdo"], ["Дата рождения", "DateTimePicker1"]], f"labels tied to fields: {labels}")
@@ -298,6 +326,12 @@ def key_filter(page):
         page.type(field, "Ivan ёЁ Ωß Жж-1 09яЯ")
         check(page.value(field) == "   Жж-1 09яЯ", f"{field}: the key filter lets only А to я and non-letters pass, "
                                                   f"got {page.value(field)!r}")
+        page.type(field, "ё")
+        check(page.text("DateNote") == REFUSED_LETTER, f"{field}: a refused key says why in the note")
+        page.type(field, "ж")
+        check(page.text("DateNote") == REFUSED_LETTER, f"{field}: the note stays as the next letters come")
+        page.focus("DateTimePicker1")
+        check(page.text("DateNote") == "", f"{field}: leaving the field takes the note away")
 
 
 def paste(page):
@@ -464,18 +498,18 @@ TYPED_DATES = [
     ("1.12.1985", "01.12.1985"),
     ("3.1.1985", "03.01.1985"),
 ]
-# Texts that are no date: (typed, the note beside the field, the date used:
-# the last one that the field held, today's when it held none since Clear).
+# Texts that are no date, typed after Tab: (keys, the text kept, the note
+# that Result gives), the reasons being the core's.
+SHORT_YEAR = "Год нужен полностью, четырьмя цифрами: по двум не понять, какой век."
+REFUSED_LETTER = "«ё», «Ё» и латинские буквы не принимаются: пишите русскими буквами от А до Я (е вместо ё)."
 NO_DATES = [
-    ("15.03.10000", "«15.03.10000» — год 10000 вне 100–9999", "15.03.1000"),
-    ("31.02.1990", "«31.02.1990» — такой даты нет: в феврале 1990 года 28 дней", TODAY_TEXT),
-    ("29.02.1900", "«29.02.1900» — такой даты нет: в феврале 1900 года 28 дней", TODAY_TEXT),
-    ("31.04.2001", "«31.04.2001» — такой даты нет: в апреле 2001 года 30 дней", TODAY_TEXT),
-    ("15.13.1985", "«15.13.1985» — месяца 13 нет", TODAY_TEXT),
-    ("15.03", "«15.03.» — дата введена не полностью, нужна вида ДД.ММ.ГГГГ", TODAY_TEXT),
-    ("", "Дата не введена", TODAY_TEXT),
+    ("31.02.1990", "31.02.1990", "В феврале 1990 года 28 дней, 31-го числа нет."),
+    ("29.02.1900", "29.02.1900", "В феврале 1900 года 28 дней, 29-го числа нет."),
+    ("31.04.2001", "31.04.2001", "В апреле 2001 года 30 дней, 31-го числа нет."),
+    ("15.13.1985", "15.13.1985", "Месяца 13 нет: месяц — от 1 до 12."),
+    ("15.03.85", "15.03.85", SHORT_YEAR),
+    ("15.03.0050", "15.03.0050", "Год должен быть от 100 до 9999."),
 ]
-
 
 def date_typing(page):
     page.open()
@@ -505,28 +539,19 @@ def date_typing(page):
     page.js("document.getElementById('DateTimePicker1').select()")
     page.paste("DateTimePicker1", "15.03.1985\n")
     check(page.value("DateTimePicker1") == "15.03.1985", f"a pasted date: {page.value('DateTimePicker1')!r}")
-    for keys, note, used in NO_DATES:
+    for keys, shown, note in NO_DATES:
         page.js("zirvelonPage.clear()")
         page.type("FirstName", "Иван")
-        page.focus("DateTimePicker1")
-        page.js("document.getElementById('DateTimePicker1').select()")
-        if keys:
-            page.keys(keys)
-        else:
-            page.key("DateTimePicker1", "Backspace", "Backspace", 8)
-        shown = page.value("DateTimePicker1")
-        page.key("DateTimePicker1", "Tab", "Tab", 9)  # leaving the field
-        expected = f"{note}. Используется {used}."
-        check(page.value("DateTimePicker1") == shown and page.text("DateNote") == expected,
+        page.focus("Psevdo")
+        page.press("Tab")
+        page.keys(keys)
+        check(page.text("DateNote") == "", f"{keys!r}: no note while typing")
+        page.click("SpeedButton1")
+        check(page.value("DateTimePicker1") == shown and page.text("DateNote") == note,
               f"{keys!r} is kept ({page.value('DateTimePicker1')!r}) with the note {page.text('DateNote')!r}")
         check(page.js("document.getElementById('DateTimePicker1').getAttribute('aria-invalid')") == "true",
               f"{keys!r}: the field is marked as holding no date")
-        page.click("SpeedButton1")
-        day, month, year = used.split(".")
-        date_line = "" if used == TODAY_TEXT else f"{year}-{month}-{day}\n"
-        check(page.value("Memo1").startswith(f"Иван\n{date_line}Число вашего имени"),
-              f"{keys!r}: Result reads the date that the note names")
-        check(page.value("DateTimePicker1") == shown, f"{keys!r}: Result keeps the text")
+        check(page.value("Memo1") == "" and not page.enabled("Button3"), f"{keys!r}: Result gives no reading")
     # The note goes as soon as the field holds a date again.
     page.focus("DateTimePicker1")
     page.js("document.getElementById('DateTimePicker1').select()")
@@ -535,6 +560,76 @@ def date_typing(page):
           "a date typed again takes the note away")
     check(page.js("document.getElementById('DateTimePicker1').getAttribute('aria-describedby')") == "DateNote",
           "the note describes the field")
+
+
+# Page keys that type nothing: (key, code, virtual key code).
+DATE_KEYS = {"BS": ("Backspace", "Backspace", 8), "Del": ("Delete", "Delete", 46), "Up": ("ArrowUp", "ArrowUp", 38),
+             "Down": ("ArrowDown", "ArrowDown", 40), "Left": ("ArrowLeft", "ArrowLeft", 37),
+             "Right": ("ArrowRight", "ArrowRight", 39), "Home": ("Home", "Home", 36), "End": ("End", "End", 35)}
+
+
+def type_date(page, sequence):
+    """A sequence of the core's typing cases (tests/engine/DateTypingCases.h) typed into the date field."""
+    for token in re.findall(r"\{[^}]*\}|.", sequence, re.S):
+        name = token[1:-1] if token.startswith("{") and len(token) > 1 else None
+        if name is None:
+            page.keys(token)
+        elif name == "Tab":
+            page.focus("Psevdo")
+            page.press("Tab")
+        elif name == "Leave":
+            page.press("Tab")
+        elif name == "Clear":
+            page.js("zirvelonPage.clear()")
+        elif name.startswith("Paste:"):
+            page.paste("DateTimePicker1", name[len("Paste:"):].replace("\\n", "\n"))
+        elif name in ("Day", "Month", "Year"):
+            page.click_date_part(("Day", "Month", "Year").index(name))
+        else:
+            page.date_key(DATE_KEYS[name][0])
+
+
+def date_generated(page, args):
+    """The window's generated typings, from the same generator and seed, typed into the page on the 1st of January."""
+    page.b.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    page.js("globalThis.zirvelonClock = () => new Date(2027, 0, 1, 10, 0, 0)")
+    cases = subprocess.run([args.typing_cases, "dd.MM.yyyy", "34", "100", "2027-01-01"], check=True,
+                           capture_output=True, text=True).stdout.splitlines()
+    check(len(cases) == 100, f"the generator gave {len(cases)} typings")
+    wrong = []
+    for line in cases:
+        case = json.loads(line)
+        page.js("zirvelonPage.clear()")
+        type_date(page, case["sequence"])
+        read = page.js("zirvelonPage.result() === null ? 'none' : zirvelonPage.dateRead()")
+        note = page.text("DateNote")
+        if read != case["expected"] or (note != "") != (case["expected"] == "none"):
+            wrong.append((case["sequence"], case["expected"], read, note))
+    check(not wrong, f"{len(wrong)} generated typings read otherwise than in the window: {wrong[:3]}")
+    page.js(CLOCK)
+
+
+def date_note_announced(page):
+    """The note, a live region, changes once when it appears and once for each new reason, not at every key."""
+    page.js("zirvelonPage.clear()")
+    page.type("FirstName", "Иван")
+    page.js("globalThis.noteTexts = []; new MutationObserver(() => noteTexts.push("
+            "document.getElementById('DateNote').textContent)).observe(document.getElementById('DateNote'),"
+            " { childList: true, characterData: true, subtree: true })")
+    page.focus("Psevdo")
+    page.press("Tab")
+    page.keys("31.04.1985")
+    page.click("SpeedButton1")
+    page.click_date_part(2)
+    page.keys("8")  # 31.04.8: a short year
+    page.keys("5")  # 31.04.85: the same reason
+    page.click_date_part(0)
+    page.keys("30")  # 30.04.85: still a short year
+    page.click_date_part(2)
+    page.keys("1985")  # a date
+    texts = page.js("noteTexts")
+    check(texts == ["В апреле 1985 года 30 дней, 31-го числа нет.", SHORT_YEAR, ""],
+          f"the note changes once for each reason: {texts}")
 
 
 def keyboard(page, args):
@@ -671,7 +766,9 @@ def hosting(page, args):
     # The core's own functions (embind's carry argCount) are exactly those that the page calls.
     source = (pathlib.Path(__file__).parents[2] / "web" / "page" / "page.js").read_text(encoding="utf-8")
     called = sorted(set(re.findall(r"\bcore\s*\.(\w+)\(", source)))
-    exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && m[k].argCount !== undefined))"))
+    # An embind class (the date field's DateField) is exported as a constructor whose objects have delete().
+    exported = sorted(page.js("ZirvelonCore().then((m) => Object.keys(m).filter((k) => m[k] && (m[k].argCount !== undefined"
+                              " || (m[k].prototype && typeof m[k].prototype.delete === 'function'))))"))
     check(exported == called, f"the core exports what the page calls, nothing more: {exported} against {called}")
 
 
@@ -1078,7 +1175,7 @@ def from_disk(args, work):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--site", "--cli", "--texts", "--screenshots", "--tools", "--brotli", "--files"):
+    for option in ("--site", "--cli", "--typing-cases", "--texts", "--screenshots", "--tools", "--brotli", "--files"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     shots = pathlib.Path(args.screenshots)
@@ -1092,7 +1189,8 @@ def main():
         try:
             page = Page(browser, site.url, work / "downloads")
             for step in (lambda: worked_examples(page, args, work), lambda: states(page), lambda: key_filter(page),
-                         lambda: paste(page), lambda: date_typing(page), lambda: keyboard(page, args),
+                         lambda: paste(page), lambda: date_typing(page), lambda: date_generated(page, args),
+                         lambda: date_note_announced(page), lambda: keyboard(page, args),
                          lambda: about(page), lambda: own_texts(page, args, work), lambda: own_texts_utf8(page),
                          lambda: hosting(page, args), lambda: axe(page, args.tools, shots),
                          lambda: layout(browser, page, shots, args, work)):

@@ -327,7 +327,11 @@ main_window() { xdotool search --onlyvisible --name '^Zirvelon\. ver 1\.00 - ' 2
 error_boxes() { xdotool search --onlyvisible --name '^Zirvelon$' 2>/dev/null || true; }
 
 step "the program started through its Start-menu shortcut"
-"$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
+# Its clock on the 1st of January, for the birth dates typed below: Wine's
+# programs take the environment that wine is started in.
+source "$here/tests/ui/birth_date_typing.sh"
+program_clock="ZIRVELON_CLOCK_START=${birth_date_today}T10:00:00"
+env "$program_clock" "$wine" start "$(windows_path "$shortcut")" || fail "start of the shortcut ended with $?"
 # Whether the program runs, this Wine prefix's own server says (winedbg lists
 # the prefix's processes), not a search among the machine's processes: another
 # Zirvelon may run there. (`start /wait` of a shortcut returns at once.)
@@ -435,7 +439,6 @@ xdotool key Escape
 sleep 0.5
 
 step "birth dates typed key by key into the installed program in ru_RU.UTF-8"
-source "$here/tests/ui/birth_date_typing.sh"
 type_birth_dates "$window" d.m.y '%02d.%02d.%d'
 
 step "the installer /S and the registered quiet uninstall command while the program runs"
@@ -465,7 +468,7 @@ wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did 
 # now, since a program started in another locale rewrites the prefix's
 # regional settings for those already running.
 step "birth dates typed into the installed program in en_US.UTF-8"
-(cd "$installed" && LC_ALL=en_US.UTF-8 "$wine" ./zirvelon.exe >/dev/null 2>&1 &)
+(cd "$installed" && env LC_ALL=en_US.UTF-8 "$program_clock" "$wine" ./zirvelon.exe >/dev/null 2>&1 &)
 wait_for 30 has_main_window || fail "the program started in en_US.UTF-8 opened no window"
 sleep 1
 window=$(main_window)

@@ -22,134 +22,101 @@
   const dayOf = (moment) => ({ year: moment.getFullYear(), month: moment.getMonth() + 1, day: moment.getDate() });
 
   // The birth-date field: DD.MM.YYYY whatever the browser's language, as
-  // the window shows it under a Russian locale; years 100 to 9999. birth is
-  // the date that Result reads: the field's date, or while the field holds
-  // no date, the last date it held, which the note beside it names.
-  let birth = { year: 2005, month: 7, day: 21 };
-  const YEARS = [100, 9999];
-  const pad = (value, width) => String(value).padStart(width, '0');
-  const dateText = (date) => `${pad(date.day, 2)}.${pad(date.month, 2)}.${pad(date.year, 4)}`;
+  // the window shows it under a Russian locale. What is typed, pasted,
+  // corrected or cleared in it goes to the core's model of typing a date
+  // (core.DateField, the window picker's own rules), and the field shows
+  // what the model gives: the text, the part selected and the date, or why
+  // there is none.
   const DateNote = byId('DateNote');
-
-  // Typing a date as the window's picker takes it, key by key: the day and
-  // the month move on by themselves after two digits, or after one that no
-  // second digit can follow (4 to 9 for the day, 2 to 9 for the month); a
-  // separator completes a one-digit part, and one typed right after a part
-  // that moved on by itself does not move on again. The year takes every
-  // digit; what follows it stays as typed, so a text that is no date is
-  // never cut. keys: the text typed since the field was empty.
-  const SEPARATOR = /^[.,/\- ]$/;
-  function typeDate(keys) {
-    const parts = ['', '', ''];
-    let part = 0;
-    let movedOn = false;  // the current part began by itself, nothing typed into it yet
-    let rest = '';  // what follows the year, or what no part takes
-    const complete = () => {
-      parts[part] = parts[part].padStart(2, '0');
-      part += 1;
-    };
-    for (const key of keys) {
-      if (rest !== '') {
-        rest += key;
-      } else if (/^\d$/.test(key)) {
-        parts[part] += key;
-        movedOn = false;
-        const full = parts[part].length === 2 || (parts[part].length === 1 && key > (part === 0 ? '3' : '1'));
-        if (part < 2 && full) {
-          complete();
-          movedOn = true;
-        }
-      } else if (SEPARATOR.test(key) && movedOn) {
-        // After a part that moved on by itself the separator is the one
-        // already shown: the text typed so far is fed again on every key.
-      } else if (SEPARATOR.test(key) && part < 2 && parts[part] !== '') {
-        complete();
-      } else {
-        rest = key;
-      }
-    }
-    return parts.slice(0, part + 1).join('.') + rest;
-  }
-
-  const MONTHS_IN = ['январе', 'феврале', 'марте', 'апреле', 'мае', 'июне', 'июле', 'августе', 'сентябре', 'октябре',
-    'ноябре', 'декабре'];
-  const daysIn = (year, month) => [31, 30, 29, 28].find((day) => core.isDate(year, month, day));
-  // The date a text gives, or what is wrong with it.
-  function readDate(text) {
-    if (text === '') return { problem: 'дата не введена' };
-    const match = /^(\d{1,2})\.(\d{1,2})\.(\d+)$/.exec(text);
-    if (!match) {
-      return /^\d{0,2}(\.\d{0,2}(\.\d*)?)?$/.test(text)
-        ? { problem: `«${text}» — дата введена не полностью, нужна вида ДД.ММ.ГГГГ` }
-        : { problem: `«${text}» — не дата вида ДД.ММ.ГГГГ` };
-    }
-    const date = { year: Number(match[3]), month: Number(match[2]), day: Number(match[1]) };
-    if (match[3].length < 3) return { problem: `«${text}» — год введён не полностью, нужны четыре цифры` };
-    if (date.year < YEARS[0] || date.year > YEARS[1]) {
-      return { problem: `«${text}» — год ${date.year} вне ${YEARS[0]}–${YEARS[1]}` };
-    }
-    if (date.month < 1 || date.month > 12) return { problem: `«${text}» — месяца ${date.month} нет` };
-    if (!core.isDate(date.year, date.month, date.day)) {
-      const days = daysIn(date.year, date.month);
-      return {
-        problem: `«${text}» — такой даты нет: в ${MONTHS_IN[date.month - 1]} ${date.year} года ${days} ${days === 31 ? 'день' : 'дней'}`,
-      };
-    }
-    return { date };
-  }
-  // The note beside the field while it holds no date, and the date used
-  // instead; shown when the field is left or read, taken away as soon as the
-  // field holds a date again.
-  function noteDate(problem) {
-    DateNote.textContent = problem ? `${problem[0].toUpperCase()}${problem.slice(1)}. Используется ${dateText(birth)}.` : '';
-    if (problem) DateTimePicker1.setAttribute('aria-invalid', 'true');
+  let dateField = null;
+  const todayField = () => {
+    const today = dayOf(now());
+    dateField.setDate(today.year, today.month, today.day);
+  };
+  // The note under the field: why the date field gives no date, once Result
+  // or Save as has asked, until it gives one; or for a while, why a name
+  // field refused a key. Its text is set only when it changes, so that a
+  // screen reader announces it once when it appears and once when its
+  // reason changes, not at every key.
+  const REFUSED_LETTER = '«ё», «Ё» и латинские буквы не принимаются: пишите русскими буквами от А до Я (е вместо ё).';
+  let dateReason = '';
+  let refusedLetter = false;
+  let refusalTimer = 0;
+  function showNote() {
+    const text = refusedLetter ? REFUSED_LETTER : dateReason;
+    if (DateNote.textContent !== text) DateNote.textContent = text;
+    if (dateReason) DateTimePicker1.setAttribute('aria-invalid', 'true');
     else DateTimePicker1.removeAttribute('aria-invalid');
   }
-  // The field's text read: its date becomes the birth date; otherwise the
-  // note says why not (at once when asked, else only if it is already shown).
-  function takeTypedDate(noteNow) {
-    const { date, problem } = readDate(DateTimePicker1.value);
-    if (date) birth = date;
-    if (date || noteNow || DateNote.textContent !== '') noteDate(problem);
+  function noteRefusedLetter(shown) {
+    clearTimeout(refusalTimer);
+    refusedLetter = shown;
+    if (shown) refusalTimer = setTimeout(() => noteRefusedLetter(false), 5000);
+    showNote();
   }
-  function setBirth(date) {
-    birth = date;
-    DateTimePicker1.value = dateText(date);
-    noteDate(null);
-  }
-  // Typed characters and pastes: digits and separators only, typed as the
-  // picker takes them: at the end of the text, after it; elsewhere, from the
-  // part under the caret on (as the picker types into the part that it has
-  // selected), the text before that part staying. A paste is typed the same way, up to its first line break.
-  function onDateInput(event) {
+  // The model's text and selection into the field; the note goes once the
+  // text is a date again, and follows a changed reason while it is shown.
+  function showDate() {
     const field = DateTimePicker1;
-    const pasted = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
-    if (event.inputType !== 'insertText' && !pasted) return;
-    event.preventDefault();
-    let text = pasted ? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data || '') : event.data;
-    if (pasted) text = text.split(/[\r\n]/, 1)[0].trim();
-    else if (/[^\d.,/\- ]/.test(text || '')) return;
-    if (!text) return;
-    const start = field.selectionStart ?? field.value.length;
-    const atEnd = start === field.value.length;
-    const from = atEnd ? start : field.value.lastIndexOf('.', start - 1) + 1;
-    field.value = typeDate(field.value.slice(0, from) + text);
-    field.setSelectionRange(field.value.length, field.value.length);
-    takeTypedDate(false);
+    const text = dateField.text();
+    if (field.value !== text) field.value = text;
+    if (document.activeElement === field) {
+      const { start, end } = dateField.selection();
+      field.setSelectionRange(start, end);
+    }
+    const { date, reason } = dateField.reading();
+    if (date || dateReason) dateReason = date ? '' : reason;
+    showNote();
   }
-  // Up and Down step the part under the caret: day, month or year.
-  function stepDate(by) {
-    const caret = DateTimePicker1.selectionStart ?? 0;
-    const part = caret <= 2 ? 'day' : caret <= 5 ? 'month' : 'year';
-    const date = { ...birth };
-    date[part] += by;
-    const limits = { day: [1, 31], month: [1, 12], year: YEARS }[part];
-    if (date[part] < limits[0]) date[part] = limits[1];
-    if (date[part] > limits[1]) date[part] = limits[0];
-    while (!core.isDate(date.year, date.month, date.day)) date.day -= 1;
-    setBirth(date);
-    const start = { day: 0, month: 3, year: 6 }[part];
-    DateTimePicker1.setSelectionRange(start, part === 'year' ? 10 : start + 2);
+  // The date that Result and Save as read, a last part being typed taken as
+  // leaving the field takes it; or none, and the note says why.
+  function birthDate() {
+    dateField.leave();
+    showDate();
+    const { date, reason } = dateField.reading();
+    if (!date) {
+      dateReason = reason;
+      showNote();
+    }
+    return date;
+  }
+  // Typed characters and pastes go to the model; nothing is inserted as the
+  // browser would.
+  function onDateInput(event) {
+    event.preventDefault();
+    const type = event.inputType;
+    if (type === 'insertText' || type === 'insertCompositionText' || type === 'insertReplacementText') {
+      dateField.type(event.data || '');
+    } else if (type === 'insertFromPaste' || type === 'insertFromDrop') {
+      dateField.paste(event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data || '');
+    } else if (type === 'deleteContentBackward') {
+      dateField.backspace();
+    } else if (type === 'deleteContentForward' || type === 'deleteByCut') {
+      dateField.deletePart();
+    }
+    showDate();
+  }
+  const DATE_KEYS = { Backspace: 'backspace', Delete: 'deletePart', ArrowLeft: 'left', ArrowRight: 'right',
+    Home: 'home', End: 'end', ArrowUp: 'up', ArrowDown: 'down' };
+  function onDateKey(event) {
+    const step = DATE_KEYS[event.key];
+    if (!step || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    dateField[step]();
+    showDate();
+  }
+  // A click selects the part under the pointer; every other way in (Tab,
+  // Shift+Tab, the label) starts at the first part.
+  let pointerDown = false;
+  function onDateFocus() {
+    if (pointerDown) return;  // the click that follows chooses the part
+    dateField.enterByTab();
+    showDate();
+  }
+  function onDateClick() {
+    pointerDown = false;
+    dateField.click(DateTimePicker1.selectionStart ?? 0);
+    showDate();
   }
 
   // The key filter of the four fields: a typed letter outside А to я is
@@ -193,7 +160,14 @@
   function onBeforeInput(event) {
     const field = event.target;
     if (event.inputType === 'insertText' || event.inputType === 'insertCompositionText') {
-      if (event.data && [...event.data].some(refused)) event.preventDefault();
+      const refuses = Boolean(event.data) && [...event.data].some(refused);
+      // A refusal is noted for a while, also as the next letters come, so
+      // that a name typed quickly does not take the note away at once; it
+      // goes when the field is left.
+      if (refuses) {
+        event.preventDefault();
+        noteRefusedLetter(true);
+      }
       return;
     }
     if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') {
@@ -205,12 +179,8 @@
     }
   }
 
-  // The fields and the birth date as they are now: the field's date, or
-  // while it holds none, the date that its note names.
-  function personalData() {
-    takeTypedDate(true);
-    return [...fields.map((field) => field.value), birth.year, birth.month, birth.day];
-  }
+  // The fields and the birth date as they are now.
+  const personalData = (birth) => [...fields.map((field) => field.value), birth.year, birth.month, birth.day];
 
   // What a screen reader hears, politely, once the current speech is done.
   const Announce = byId('Announce');
@@ -231,12 +201,15 @@
     return `Расшифровка готова: ${numbers.join(', ')}. Её текст в поле «Расшифровка».`;
   }
 
-  // Result (Button2Click).
+  // Result (Button2Click): no reading while the date field gives no date,
+  // whose note then says why.
   function result() {
+    const birth = birthDate();
+    if (!birth) return null;
     Button3.disabled = false;
     Button1.disabled = false;
     const today = dayOf(now());
-    const reading = core.reading(...personalData(), today.year, today.month, today.day);
+    const reading = core.reading(...personalData(birth), today.year, today.month, today.day);
     // Every line ends in a line break, as in the window's result box.
     Memo1.value = reading.lines.map((line) => `${line}\n`).join('');
     Memo1.setSelectionRange(0, 0);
@@ -257,7 +230,9 @@
         fieldChanged(field);
       }
     }
-    setBirth(dayOf(now()));
+    todayField();
+    dateReason = '';
+    showDate();
     Memo1.value = '';
     FirstName.focus();
   }
@@ -269,20 +244,25 @@
     return lines;
   }
 
-  // The report's bytes, Windows-1251, for the fields as they are now.
+  // The report's bytes, Windows-1251, for the fields as they are now; none
+  // while the date field gives no date.
   function reportBytes() {
+    const birth = birthDate();
+    if (!birth) return null;
     const moment = now();
     const day = dayOf(moment);
     return core
-      .report(...personalData(), boxLines(), day.year, day.month, day.day, moment.getHours(), moment.getMinutes(),
-        moment.getSeconds())
+      .report(...personalData(birth), boxLines(), day.year, day.month, day.day, moment.getHours(),
+        moment.getMinutes(), moment.getSeconds())
       .slice();
   }
 
   // Save as (Button3Click): downloads the report as its exact bytes.
   function save() {
     if (Memo1.value === '') return;
-    const url = URL.createObjectURL(new Blob([reportBytes()], { type: 'text/html' }));
+    const bytes = reportBytes();
+    if (!bytes) return;
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/html' }));
     const link = document.createElement('a');
     link.href = url;
     link.download = 'Zirvelon.html';
@@ -393,15 +373,16 @@
       field.addEventListener('input', () => fieldChanged(field));
     }
     DateTimePicker1.addEventListener('beforeinput', onDateInput);
-    DateTimePicker1.addEventListener('input', () => takeTypedDate(false));
-    DateTimePicker1.addEventListener('blur', () => takeTypedDate(true));
-    DateTimePicker1.addEventListener('keydown', (event) => {
-      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-        event.preventDefault();
-        takeTypedDate(false);
-        stepDate(event.key === 'ArrowUp' ? 1 : -1);
-      }
+    DateTimePicker1.addEventListener('keydown', onDateKey);
+    DateTimePicker1.addEventListener('mousedown', () => (pointerDown = true));
+    DateTimePicker1.addEventListener('focus', onDateFocus);
+    DateTimePicker1.addEventListener('click', onDateClick);
+    DateTimePicker1.addEventListener('blur', () => {
+      pointerDown = false;
+      dateField.leave();
+      showDate();
     });
+    for (const field of fields) field.addEventListener('blur', () => noteRefusedLetter(false));
     // Enter in a field gives the reading, once Result is enabled: on the
     // page every command works from the keyboard.
     for (const field of [...fields, DateTimePicker1]) {
@@ -471,11 +452,17 @@
     }
     wire();
     for (const field of [...fields, DateTimePicker1]) field.disabled = false;
-    setBirth(dayOf(now()));
+    const today = dayOf(now());
+    dateField = new core.DateField(today.year, today.month, today.day);
+    showDate();
     FirstName.focus();
     // For tests and benchmarks: the page's own steps, and the moment it was
     // ready to be used.
-    globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts, typeDate };
+    const dateRead = () => {
+      const { date } = dateField.reading();
+      return date ? `${String(date.year).padStart(4, '0')}-${String(date.month).padStart(2, '0')}-${String(date.day).padStart(2, '0')}` : null;
+    };
+    globalThis.zirvelonPage = { result, clear, reportBytes, boxLines, openTexts, dateRead };
     performance.mark('zirvelon-ready');
     document.documentElement.dataset.ready = 'true';
     keepOffline();
