@@ -48,8 +48,9 @@ QString SaveAdvice(const FileError& error, const QString& path) {
                  "На диске не хватает места для %1. Освободите место на диске или сохраните отчёт на другой диск.")
           .arg(file);
     case FileReason::kTooManyOpenFiles:
-      return QStringLiteral("Открыто слишком много файлов, и %1 не записан. Закройте другие программы и сохраните "
-                            "отчёт ещё раз.")
+      return QStringLiteral(
+                 "Открыто слишком много файлов, и %1 не записан. Закройте другие программы и сохраните "
+                 "отчёт ещё раз.")
           .arg(file);
     case FileReason::kEndsEarly:
     case FileReason::kNotANumber:
@@ -70,8 +71,9 @@ QString TextsAdvice(const FileError& error, const QString& path, bool found, con
       if (!found) {
         QStringList folders;
         for (const QString& folder : searched) folders << Quoted(folder);
-        return QStringLiteral("Файла с текстами shifr.dat нет ни в одной из папок, где программа его ищет: %1. "
-                              "Положите его в одну из них ")
+        return QStringLiteral(
+                   "Файла с текстами shifr.dat нет ни в одной из папок, где программа его ищет: %1. "
+                   "Положите его в одну из них ")
                    .arg(folders.join(QStringLiteral(", "))) +
                again;
       }
@@ -79,8 +81,7 @@ QString TextsAdvice(const FileError& error, const QString& path, bool found, con
     case FileReason::kPermissionDenied:
       return QStringLiteral("Нет прав на чтение %1. Разрешите чтение этого файла ").arg(file) + again;
     case FileReason::kIsFolder:
-      return QStringLiteral("%1 — папка, а не файл с текстами. Положите на её место файл shifr.dat ").arg(file) +
-             again;
+      return QStringLiteral("%1 — папка, а не файл с текстами. Положите на её место файл shifr.dat ").arg(file) + again;
     case FileReason::kNotRegularFile:
       return QStringLiteral("%1 — не обычный файл. Положите на его место файл shifr.dat ").arg(file) + again;
     case FileReason::kTooManyOpenFiles:
@@ -94,8 +95,9 @@ QString TextsAdvice(const FileError& error, const QString& path, bool found, con
     case FileReason::kNotANumber:
     case FileReason::kSystem: break;
   }
-  return QStringLiteral("Не удалось прочитать %1 (ошибка ввода-вывода %2). Проверьте диск или положите копию "
-                        "shifr.dat в рабочую папку ")
+  return QStringLiteral(
+             "Не удалось прочитать %1 (ошибка ввода-вывода %2). Проверьте диск или положите копию "
+             "shifr.dat в рабочую папку ")
              .arg(file)
              .arg(error.Code()) +
          again;
