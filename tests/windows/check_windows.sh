@@ -71,6 +71,16 @@ wait_for() {
   done
   return 1
 }
+# Watches for $1 seconds, every quarter of a second, that the command after
+# it never succeeds; fails as soon as it does.
+never_within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 4))); do
+    ! "$@" || return 1
+    sleep 0.25
+  done
+}
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
@@ -337,15 +347,17 @@ wait_for 30 has_main_window || {
   import -window root "$shots/no-main-window.png" 2>/dev/null || true
   fail "no window titled \"$title\" (screen in $shots/no-main-window.png)"
 }
-sleep 2  # the first paint, and a message box that would follow the window
+# A message box that would follow the window is watched for 5 seconds, which
+# also give the window its first paint.
+has_error_box() { [ -n "$(error_boxes)" ]; }
+never_within 5 has_error_box || {
+  import -window root "$shots/error-box.png"
+  fail "a message box captioned \"Zirvelon\" opened within 5 seconds: the texts did not load (screen in $shots/error-box.png)"
+}
 program_runs || fail "the prefix's Wine server lists no zirvelon.exe while its window is open"
 window=$(main_window)
 [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
   fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
-[ -z "$(error_boxes)" ] || {
-  import -window root "$shots/error-box.png"
-  fail "a message box captioned \"Zirvelon\" is open: the texts did not load (screen in $shots/error-box.png)"
-}
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no 32 × 32 icon"
 import -window "$window" -frame "$shots/main-window.png" 2>/dev/null || import -window root "$shots/main-window.png"
 import -window root "$shots/screen.png"
