@@ -15,14 +15,15 @@ std::optional<int> AnswerOnConsole(int argc, char* argv[]) {
     return 0;
   }
   if (argument == "--help") {
-    WriteToConsole("Usage: zirvelon [--help | --version]\n"
-                   "Opens the " +
-                   name +
-                   " window: numerology, fortune telling by name and birth date.\n"
-                   "The window is in Russian; zirvelon-cli gives the same readings on the command line.\n"
-                   "\n"
-                   "  --help     shows this help\n"
-                   "  --version  shows the version\n");
+    WriteToConsole(
+        "Usage: zirvelon [--help | --version]\n"
+        "Opens the " +
+        name +
+        " window: numerology, fortune telling by name and birth date.\n"
+        "The window is in Russian; zirvelon-cli gives the same readings on the command line.\n"
+        "\n"
+        "  --help     shows this help\n"
+        "  --version  shows the version\n");
     return 0;
   }
   return std::nullopt;

@@ -75,6 +75,30 @@ struct WindowState {
   bool operator==(const WindowState&) const = default;
 };
 
+// An environment variable set to a value while the object lives, then as
+// it was (unset where it was unset).
+class ReplacedVariable {
+ public:
+  ReplacedVariable(const char* name, const QString& value)
+      : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), earlier_(qgetenv(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~ReplacedVariable() {
+    if (wasSet_) {
+      qputenv(name_, earlier_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ReplacedVariable(const ReplacedVariable&) = delete;
+  ReplacedVariable& operator=(const ReplacedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool wasSet_;
+  QByteArray earlier_;
+};
+
 }  // namespace
 
 class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
@@ -299,14 +323,28 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   }
 
   // Started in its own folder, as from a menu shortcut, the program opens
-  // its first save dialog in the user's Documents folder, or at home.
+  // its first save dialog in the user's Documents folder, or at home where
+  // there is none: a home folder of the test's own, with no user-dirs.dirs
+  // that would name another Documents folder.
+  void firstDialogAvoidsTheProgramsFolder_data() {
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<QString>("start");  // below the home folder
+    QTest::newRow("with ~/Documents") << true << QStringLiteral("/Documents");
+    QTest::newRow("without ~/Documents") << false << QString();
+  }
   void firstDialogAvoidsTheProgramsFolder() {
+    QFETCH(bool, documents);
+    QFETCH(QString, start);
+    const QTemporaryDir home;
+    QVERIFY(home.isValid());
+    if (documents) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const ReplacedVariable homeVariable("HOME", home.path());
+    const ReplacedVariable configVariable("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")));
     Open();
     EnterWorkedExample();
     QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     SaveAs(std::nullopt);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(dialogs_->saveStarts, QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath()});
+    QCOMPARE(dialogs_->saveStarts, QStringList{home.path() + start});
   }
 
   // The header shows the fields as they are now, the listing the reading
