@@ -440,6 +440,46 @@ wait_for 10 has_save_dialog || fail "\"Нет\" did not open the Save dialog aga
 xdotool key Escape
 wait_for 10 eval '! has_save_dialog && ! has_question' || fail "the Save dialog did not close on Escape"
 cmp -s "$documents/plain.html" "$work/plain.html" || fail "plain.html changed after \"Нет\""
+
+# A file error in the real window: a report saved over a read-only file
+# (Wine gives a file without write permission the read-only attribute). The
+# box's text is the file error's message, and beneath it one Russian line
+# names the file and says what to do; Ctrl+C puts a Qt message box's
+# caption, texts and buttons on the clipboard, which is read through X.
+file_error_box_names_the_file() {
+  step "a file error's box: the message and, beneath it, the file and what to do"
+  local locked=$documents/locked.html shown copied line
+  shown='C:\users\'"$(id -un)"'\Documents\locked.html'
+  line="Нет прав на запись в \"$shown\". Сохраните отчёт под другим именем или в другую папку."
+  printf 'earlier' >"$locked"
+  chmod 444 "$locked"
+  xdotool mousemove $((main_x + 364)) $((main_y + 377)) click 1  # Save as
+  wait_for 10 has_save_dialog || fail "Save as opened no dialog for locked.html"
+  xdotool type --delay 50 locked.html
+  xdotool key Return
+  wait_for 10 has_question || fail "no question before replacing locked.html"
+  xdotool key Tab space  # "Да": the focus goes from "Нет", the default, to it
+  wait_for 10 eval '[ -n "$(error_boxes)" ] && ! has_save_dialog' || fail "no error box after saving over locked.html"
+  sleep 0.5  # the box's first paint, for the screenshot
+  import -window root "$shots/file-error-box.png"
+  printf '' | xclip -selection clipboard
+  copy_box() {
+    xdotool key ctrl+c
+    copied=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
+    [[ $copied == *"File access denied."* ]]
+  }
+  wait_for 10 copy_box || fail "the error box's text was not copied: $copied (screen in $shots/file-error-box.png)"
+  grep -qxF "File access denied." <<<"$copied" || fail "the box's text is not \"File access denied.\": $copied"
+  grep -qxF "$line" <<<"$copied" || fail "beneath the message the box does not say: $line
+it holds:
+$copied"
+  xdotool key Return
+  wait_for 10 eval '[ -z "$(error_boxes)" ]' || fail "the error box stayed open after OK"
+  [ "$(cat "$locked")" = earlier ] || fail "locked.html changed"
+  chmod 644 "$locked"
+  rm "$locked"
+}
+file_error_box_names_the_file
 # The main window active again for the menu below, its menu bar out of the
 # keyboard mode that a lone Alt of the typing may have put it in.
 sleep 1
