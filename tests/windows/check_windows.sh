@@ -110,6 +110,18 @@ subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
   fail "zirvelon-cli.exe is not a console program: $(subsystem zirvelon-cli.exe)"
 
+# The GUI program's answers on a redirected standard output, without a window.
+program_answers_on_the_console() {
+  step "zirvelon.exe --version and --help, redirected"
+  local answer
+  answer=$(cd "$folder" && timeout 60 "$wine" zirvelon.exe --version | tr -d '\r') || fail "zirvelon.exe --version failed"
+  [ "$answer" = "$name $version" ] || fail "zirvelon.exe --version wrote \"$answer\""
+  answer=$(cd "$folder" && timeout 60 "$wine" zirvelon.exe --help | tr -d '\r') || fail "zirvelon.exe --help failed"
+  grep -qxF 'Usage: zirvelon [--help | --version]' <<<"$answer" || fail "zirvelon.exe --help wrote \"$answer\""
+  [ -z "$(xdotool search --onlyvisible --name '^Zirvelon' 2>/dev/null)" ] || fail "zirvelon.exe --help opened a window"
+}
+program_answers_on_the_console
+
 # --- the program folder and the zip -------------------------------------------
 
 step "the program folder and $package.zip"
