@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include "qt/Clock.h"
 #include "qt/Win1251.h"
 #include "tests/ui/WindowFixture.h"
 #include "texts/NumberTexts.h"
@@ -33,6 +34,12 @@ using zirvelon::ui::DialogScript;
 using zirvelon::ui::TForm1;
 
 namespace {
+
+// What the test clock says throughout: four tenths of a second before
+// midnight, when a test that read the system clock at start and again at
+// Result would see two days.
+const QDateTime kNow(QDate(2024, 6, 7), QTime(23, 59, 59, 600));
+const QDate kToday = kNow.date();
 
 // One block of the listing as the result box shows it: heading with the
 // number, empty line, the text with its leading blank, empty line.
@@ -56,6 +63,9 @@ QString AccessibleName(QObject* object) {
 
 class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   Q_OBJECT
+
+  // Start-up, Result and Clear read this clock, never the system's.
+  std::unique_ptr<zirvelon::qt::TestClock> clock_;
 
   // Opens the window in a fresh working folder, with or without a shifr.dat
   // holding the nine interpretations.
@@ -96,7 +106,13 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   void ClickClear() { QTest::mouseClick(form_->Button1, Qt::LeftButton); }
 
  private slots:
-  void cleanup() { CloseWindow(); }
+  void init() {
+    clock_ = std::make_unique<zirvelon::qt::TestClock>([] { return kNow; });
+  }
+  void cleanup() {
+    CloseWindow();
+    clock_.reset();
+  }
 
   void startState() {
     Open();
@@ -105,7 +121,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(!form_->SpeedButton1->isEnabled());
     QVERIFY(!form_->Button3->isEnabled());
     QVERIFY(!form_->Button1->isEnabled());
-    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(form_->DateTimePicker1->date(), kToday);
     QVERIFY(form_->Memo1->toPlainText().isEmpty());
     QVERIFY(dialogs_->errors.isEmpty());
     QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(9)), u' ' + Interpretation(9));
@@ -161,7 +177,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     CreateForm();
     QCOMPARE(dialogs_->errors, errors);
     QCOMPARE(zirvelon::qt::FromCp1251(NumberTexts.Entry(1)), firstText);
-    QCOMPARE(form_->DateTimePicker1->date(), errors.isEmpty() ? QDate::currentDate() : QDate(2005, 7, 21));
+    QCOMPARE(form_->DateTimePicker1->date(), errors.isEmpty() ? kToday : QDate(2005, 7, 21));
   }
 
   // A shifr.dat that is no regular file would block the start or never end:
@@ -346,7 +362,7 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     for (QLineEdit* field : {form_->FirstName, form_->SecondName, form_->Famelie, form_->Psevdo}) {
       QVERIFY(field->text().isEmpty());
     }
-    QCOMPARE(form_->DateTimePicker1->date(), QDate::currentDate());
+    QCOMPARE(form_->DateTimePicker1->date(), kToday);
     QVERIFY(form_->Memo1->toPlainText().isEmpty());
   }
 
