@@ -202,6 +202,7 @@ void Utf8Check::Feed(std::string_view bytes) {
       failed_ = byte < low_ || byte > high_;
       --need_;
       ++seen_;
+      if (need_ == 0 && !failed_) multibyte_ = true;
       low_ = 0x80;
       high_ = 0xBF;
       continue;

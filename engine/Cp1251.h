@@ -53,9 +53,13 @@ class Utf8Check {
   // When every byte so far is well-formed but the last sequence is cut: the
   // number of its bytes that came; else 0.
   int CutLength() const { return failed_ || need_ == 0 ? 0 : seen_; }
+  // Whether a whole sequence of two bytes or more came, one that only UTF-8
+  // makes; ASCII alone shows nothing of the encoding.
+  bool SawMultibyte() const { return multibyte_; }
 
  private:
   bool failed_ = false;
+  bool multibyte_ = false;
   int need_ = 0;                            // continuation bytes that the current sequence still needs
   int seen_ = 0;                            // the bytes of the current sequence so far
   unsigned char low_ = 0x80, high_ = 0xBF;  // the bounds of the next one

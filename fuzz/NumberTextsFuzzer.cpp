@@ -76,7 +76,7 @@ NumberTextTable ReadLineByLine(std::string_view file, bool windows1251 = false) 
   if (!windows1251 && !utf16 && !utf8) {
     zirvelon::Utf8Check check;
     check.Feed(file.substr(0, read));
-    if (read == file.size()) cut = static_cast<std::size_t>(check.CutLength());
+    if (read == file.size() && check.SawMultibyte()) cut = static_cast<std::size_t>(check.CutLength());
     utf8 = check.Complete() || cut > 0;
   }
   if (cut > 0) lines.back().replace(lines.back().size() - cut, cut, "?");

@@ -172,8 +172,10 @@ void NumberTextsReader::Finish() {
   }
   // A file that is UTF-8 up to its end, where its last character is cut (a
   // copy broken off): the cut character is one "?", in the text where its
-  // line counts.
-  const std::size_t cut = encoding_ == Encoding::kUnmarked ? static_cast<std::size_t>(utf8_.CutLength()) : 0;
+  // line counts. Only where a whole letter of UTF-8 came before: a file of
+  // ASCII whose last byte is a letter of Windows-1251 keeps that letter.
+  const std::size_t cut =
+      encoding_ == Encoding::kUnmarked && utf8_.SawMultibyte() ? static_cast<std::size_t>(utf8_.CutLength()) : 0;
   if (cut > 0 && inLine_ && !separator_ && !done_) {
     std::string& text = table_.Entry(entry_);
     text.replace(text.size() - cut, cut, "?");

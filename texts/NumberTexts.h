@@ -8,8 +8,8 @@
 // Windows-1251 bytes, taken as they are. Whether a file without a mark is
 // UTF-8 is decided on all of it that is read, so that a Windows-1251 text
 // whose bytes form UTF-8 here and there stays Windows-1251; a file that is
-// UTF-8 up to a character cut at its very end is UTF-8, the cut character
-// one "?".
+// UTF-8 up to a character cut at its very end, with a whole character of
+// two bytes or more before it, is UTF-8, the cut character one "?".
 //
 // File format: lines ending in LF or CR LF; every CR is dropped.
 // A line holding "@" anywhere is a separator and moves on to the next number;

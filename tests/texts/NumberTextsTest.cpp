@@ -150,6 +150,10 @@ TEST(NumberTextsFormat, EncodingsReadAsTheirLetters) {
       {"UTF-8 cut in its last letter", utf8.substr(0, utf8.size() - 1), {{1, W(" Ёжик — №1")}, {2, W(" Щук?")}}},
       {"UTF-8 cut in a letter of three bytes", "\xD0\xA1\n\xE2\x84", {{1, " \xD1 ?"}}},
       {"UTF-8 cut in a separator line", "\xD0\xA1\n@\xD0", {{1, " \xD1"}}},
+      // ASCII shows no UTF-8: a last byte that could begin a letter of it
+      // is the Windows-1251 letter it is ("В", "Я").
+      {"ASCII and a last Windows-1251 letter", "A\n@\nB\xC2", {{1, " A"}, {2, " B\xC2"}}},
+      {"ASCII and a last Windows-1251 letter that leads three bytes", "AB\xE0", {{1, " AB\xE0"}}},
       {"UTF-8 but the first byte", "\xC8\n\xD0\xA1", {{1, " \xC8 \xD0\xA1"}}},
       {"what follows the end of the file does not count", "\xD0\xA1\n\x1A\xC8", {{1, " \xD1"}}},
   };
