@@ -1,8 +1,10 @@
-// Program start: the mark of a running program, the application object and
-// its title, Qt's own texts in Russian, the main window, the message loop
-// until the main window closes.
+// Program start: the answers on the console (--help, --version), which need
+// no window; the mark of a running program, the application object and its
+// title, Qt's own texts in Russian, the main window, the message loop until
+// the main window closes.
 #include <QApplication>
 
+#include "app/ConsoleAnswer.h"
 #include "qt/QtTranslation.h"
 #include "qt/RunningMark.h"
 #include "resources/Product.h"
@@ -10,6 +12,7 @@
 #include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
+  if (const std::optional<int> answered = zirvelon::app::AnswerOnConsole(argc, argv)) return *answered;
   // For the whole run, the installer and the uninstaller know that the
   // program runs.
   const zirvelon::qt::RunningMark running;

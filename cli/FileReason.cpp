@@ -1,34 +1,10 @@
 #include "cli/FileReason.h"
 
 #include "cli/Texts.h"
+#include "files/FileReason.h"
 
 namespace zirvelon::cli {
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::file_status StatusOf(const fs::path& path) {
-  std::error_code ignored;
-  return fs::status(path, ignored);
-}
-
-// Why the folder that should hold path is not there: it is missing, or a
-// part of the path is a file.
-QString FolderReason(const fs::path& path) {
-  for (fs::path folder = path.parent_path(); !folder.empty() && folder != folder.parent_path();
-       folder = folder.parent_path()) {
-    const fs::file_status status = StatusOf(folder);
-    if (!fs::exists(status)) continue;
-    if (!fs::is_directory(status)) return Texts::tr("a part of the path is a file, not a folder");
-    break;
-  }
-  return Texts::tr("no such folder");
-}
-
-bool FolderHolds(const fs::path& path) {
-  const fs::path parent = path.parent_path();
-  return fs::is_directory(StatusOf(parent.empty() ? fs::path(".") : parent));
-}
 
 // A system error without a reason of the program's own, in the system's
 // words: strerror's for an errno number, and on Windows FormatMessage's for
@@ -46,30 +22,36 @@ QString SystemReason(const FileError& error) {
   return text.isEmpty() ? Texts::tr("input/output error %1").arg(error.Code()) : text;
 }
 
+QString Reason(const FileError& error, const std::filesystem::path& path) {
+  switch (ReasonFor(error, path)) {
+    case zirvelon::FileReason::kNoSuchFile: return Texts::tr("no such file");
+    case zirvelon::FileReason::kNoSuchFolder: return Texts::tr("no such folder");
+    case zirvelon::FileReason::kPathPartIsFile: return Texts::tr("a part of the path is a file, not a folder");
+    case zirvelon::FileReason::kNotAFolder: return Texts::tr("not a folder");
+    case zirvelon::FileReason::kInvalidName: return Texts::tr("not a valid file name");
+    case zirvelon::FileReason::kIsFolder: return Texts::tr("a folder, not a file");
+    case zirvelon::FileReason::kNotRegularFile: return Texts::tr("not a regular file");
+    case zirvelon::FileReason::kPermissionDenied: return Texts::tr("permission denied");
+    case zirvelon::FileReason::kTooManyOpenFiles: return Texts::tr("too many open files");
+    case zirvelon::FileReason::kDiskFull: return Texts::tr("the disk is full");
+    case zirvelon::FileReason::kEndsEarly: return Texts::tr("the file ends too early");
+    case zirvelon::FileReason::kNotANumber: return Texts::tr("not a number");
+    case zirvelon::FileReason::kSystem: break;
+  }
+  return SystemReason(error);
+}
+
 }  // namespace
 
-QString FileReason(const FileError& error, const fs::path& path) {
-  if (!error.IsOwnReason()) return SystemReason(error);
-  const fs::file_status status = StatusOf(path);
-  switch (error.Code()) {
-    case kFileNotFound: return FolderHolds(path) ? Texts::tr("no such file") : FolderReason(path);
-    case kInvalidFilename:
-      if (!FolderHolds(path)) return FolderReason(path);
-      if (fs::exists(status) && !fs::is_directory(status)) return Texts::tr("not a folder");
-      return Texts::tr("not a valid file name");
-    case kFileAccessDenied:
-      if (fs::is_directory(status)) return Texts::tr("a folder, not a file");
-      if (fs::exists(status) && !fs::is_regular_file(status)) return Texts::tr("not a regular file");
-      return Texts::tr("permission denied");
-    case kTooManyOpenFiles: return Texts::tr("too many open files");
-    case kDiskFull:
-      // A file size limit (ulimit -f) is no full disk: the system says what it is.
-      if (error.SystemError() == std::errc::file_too_large) return SystemReason(error);
-      return Texts::tr("the disk is full");
-    case kReadBeyondEndOfFile: return Texts::tr("the file ends too early");
-    case kInvalidNumericInput: return Texts::tr("not a number");
-    default: return SystemReason(error);
+QString FileReason(const FileError& error, const std::filesystem::path& path) {
+  const QString reason = Reason(error, path);
+  if (dynamic_cast<const UnflushedSaveError*>(&error)) {
+    return Texts::tr(
+               "the new file is in place, but may be lost if the computer loses power now: its folder "
+               "could not be flushed to the disk (%1)")
+        .arg(reason);
   }
+  return reason;
 }
 
 }  // namespace zirvelon::cli

@@ -15,10 +15,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE"
 // on and on: the encoding is decided on this much of it.
 constexpr std::size_t kDecideWithin = 1 << 20;
 
-// How much of the start of a file without a byte-order mark is looked at
-// for the zero bytes of UTF-16.
-constexpr std::size_t kZerosWithin = 1 << 16;
-
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 unsigned char Byte(std::string_view bytes, std::size_t index) { return static_cast<unsigned char>(bytes[index]); }
@@ -156,27 +152,6 @@ std::string Capitals(std::string_view text) {
   return capitals;
 }
 
-// UTF-16 without a byte-order mark: the zero bytes of the piece, the high
-// bytes of ASCII characters, all at odd offsets (little endian) or all at
-// even ones (big endian), and a line end among its characters. Nothing when
-// it has no zeros, zeros at both, or no line end: a text with a stray NUL
-// is no UTF-16.
-std::optional<TextEncoding> Utf16ByItsZeros(std::string_view bytes) {
-  bool even = false, odd = false;
-  for (std::size_t index = 0; index < bytes.size(); ++index) {
-    if (bytes[index] == 0) (index % 2 == 0 ? even : odd) = true;
-  }
-  if (even == odd) return std::nullopt;
-  const std::size_t low = odd ? 0 : 1;  // where the low byte of each unit stands
-  for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
-    const char ch = bytes[index + low];
-    if ((ch == '\n' || ch == '\r') && bytes[index + 1 - low] == 0) {
-      return odd ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
-    }
-  }
-  return std::nullopt;
-}
-
 // Whether bytes are well-formed UTF-8; a character cut at their end counts
 // as well-formed where more may follow.
 bool IsUtf8(std::string_view bytes, bool more) {
@@ -270,9 +245,12 @@ std::size_t TextDecoder::Start(std::string_view data, bool last) {
     encoding_ = encoding;
     return mark.size();
   }
-  if (!last && data.size() < kZerosWithin) return std::string_view::npos;
+  if (!last && data.size() < kUtf16ZerosWithin) return std::string_view::npos;
   started_ = true;
-  encoding_ = Utf16ByItsZeros(data.substr(0, kZerosWithin)).value_or(TextEncoding::kAscii);
+  const std::optional<Utf16Order> utf16 = Utf16ByItsZeros(data);
+  encoding_ = !utf16                                ? TextEncoding::kAscii
+              : *utf16 == Utf16Order::kLittleEndian ? TextEncoding::kUtf16Le
+                                                    : TextEncoding::kUtf16Be;
   return 0;
 }
 

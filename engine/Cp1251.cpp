@@ -201,6 +201,8 @@ void Utf8Check::Feed(std::string_view bytes) {
     if (need_ > 0) {
       failed_ = byte < low_ || byte > high_;
       --need_;
+      ++seen_;
+      if (need_ == 0 && !failed_) multibyte_ = true;
       low_ = 0x80;
       high_ = 0xBF;
       continue;
@@ -209,9 +211,27 @@ void Utf8Check::Feed(std::string_view bytes) {
     const Utf8Lead sequence = Utf8LeadOf(byte);
     failed_ = sequence.continuations == 0;
     need_ = sequence.continuations;
+    seen_ = 1;
     low_ = sequence.low;
     high_ = sequence.high;
   }
+}
+
+std::optional<Utf16Order> Utf16ByItsZeros(std::string_view start) {
+  const std::string_view bytes = start.substr(0, kUtf16ZerosWithin);
+  bool even = false, odd = false;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    if (bytes[index] == 0) (index % 2 == 0 ? even : odd) = true;
+  }
+  if (even == odd) return std::nullopt;
+  const std::size_t low = odd ? 0 : 1;  // where the low byte of each unit stands
+  for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
+    const char ch = bytes[index + low];
+    if ((ch == '\n' || ch == '\r') && bytes[index + 1 - low] == 0) {
+      return odd ? Utf16Order::kLittleEndian : Utf16Order::kBigEndian;
+    }
+  }
+  return std::nullopt;
 }
 
 void Utf16ToCp1251::Decode(std::string_view bytes, std::string& out) {

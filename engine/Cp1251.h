@@ -50,12 +50,30 @@ class Utf8Check {
   // True when every byte so far is well-formed and the last sequence is
   // whole.
   bool Complete() const { return !failed_ && need_ == 0; }
+  // When every byte so far is well-formed but the last sequence is cut: the
+  // number of its bytes that came; else 0.
+  int CutLength() const { return failed_ || need_ == 0 ? 0 : seen_; }
+  // Whether a whole sequence of two bytes or more came, one that only UTF-8
+  // makes; ASCII alone shows nothing of the encoding.
+  bool SawMultibyte() const { return multibyte_; }
 
  private:
   bool failed_ = false;
+  bool multibyte_ = false;
   int need_ = 0;                            // continuation bytes that the current sequence still needs
+  int seen_ = 0;                            // the bytes of the current sequence so far
   unsigned char low_ = 0x80, high_ = 0xBF;  // the bounds of the next one
 };
+
+// Whether a text without a byte-order mark is UTF-16, and in which byte
+// order, by the zero bytes of its first kUtf16ZerosWithin bytes: the high
+// bytes of ASCII characters, all at odd offsets (little endian) or all at
+// even ones (big endian), with a line end among its characters. Nothing
+// when it has no zeros, zeros at both, or no line end: a text with a stray
+// NUL is no UTF-16.
+inline constexpr std::size_t kUtf16ZerosWithin = 1 << 16;
+enum class Utf16Order { kLittleEndian, kBigEndian };
+std::optional<Utf16Order> Utf16ByItsZeros(std::string_view start);
 
 // UTF-16 of either byte order, given piece by piece, in Windows-1251: a
 // character that the set lacks, a lone surrogate and a unit cut at the end

@@ -51,6 +51,15 @@ class FileError : public std::runtime_error {
   std::error_code systemError_;
 };
 
+// A save that failed after its new content had taken the file's place: the
+// folder that holds the name could not be flushed to the disk, so the name
+// may lead to the earlier content again after a power cut. Its number and
+// message are those of the failed flush; the file holds the new content.
+class UnflushedSaveError : public FileError {
+ public:
+  explicit UnflushedSaveError(const FileError& flush) : FileError(flush) {}
+};
+
 // The file error for a failed operation on path, by the system's error: an
 // errno number (generic category), or on Windows also a system error code
 // (system category). A missing file gives 2 and a missing folder on the way

@@ -132,8 +132,14 @@ class TemporaryFile {
 };
 
 // Sends the folder's entries to the disk, so that a file renamed in it
-// stays renamed after a power cut. Windows keeps the entries with the file,
-// so there it does nothing.
+// stays renamed after a power cut (fsync of the folder; on Windows
+// FlushFileBuffers on the folder's handle). A file system that flushes no
+// folder says so and that is no error: EINVAL or EROFS, as fsync's
+// manual page names them, or ENOTSUP, ENOSYS; on Windows
+// ERROR_INVALID_FUNCTION, ERROR_NOT_SUPPORTED, ERROR_INVALID_PARAMETER, and
+// ERROR_ACCESS_DENIED at the opening, which a folder's security gives a user
+// who may add files to it but not write its own entry. Any other failure,
+// an I/O error above all, comes back.
 std::error_code SyncFolder(const std::filesystem::path& folder);
 
 // Whether this process may create files in the folder.

@@ -392,7 +392,10 @@ std::error_code SyncFolder(const fs::path& folder) {
   const ScopedDescriptor opened(
       Calls().open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (!opened.IsOpen()) return LastError();
-  return Calls().fsync(opened.Get()) == 0 ? std::error_code() : LastError();
+  if (Calls().fsync(opened.Get()) == 0) return {};
+  // What a file system says that flushes no folder.
+  if (errno == EINVAL || errno == EROFS || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS) return {};
+  return LastError();
 }
 
 bool MayCreateFilesIn(const fs::path& folder) {

@@ -388,7 +388,23 @@ void TemporaryFile::Discard() {
   }
 }
 
-std::error_code SyncFolder(const fs::path&) { return {}; }
+// A folder opens as a handle with FILE_FLAG_BACKUP_SEMANTICS; FlushFileBuffers
+// needs it opened for writing.
+std::error_code SyncFolder(const fs::path& folder) {
+  const auto notFlushed = [](DWORD error) {
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER;
+  };
+  const ScopedHandle opened(Calls().createFile(LongName(folder.empty() ? fs::path(".") : folder).c_str(), GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!opened.IsOpen()) {
+    const DWORD error = GetLastError();
+    return notFlushed(error) || error == ERROR_ACCESS_DENIED ? std::error_code() : SystemError(error);
+  }
+  if (Calls().flushFileBuffers(opened.Get())) return {};
+  const DWORD error = GetLastError();
+  return notFlushed(error) ? std::error_code() : SystemError(error);
+}
 
 // A file made and removed at once: the folder's security decides, as it
 // does for the report, not only its attributes.

@@ -57,7 +57,9 @@ void WriteInPlace(const fs::path& file, std::string_view bytes) {
     throw MakeFileError(failure, file);
   }
   Flushed(file);
-  if (auto error = opened.Close()) throw MakeFileError(error, file);
+  // The new bytes are whole under the name and on the disk (Sync): a close
+  // that fails now loses nothing, and the save stands.
+  opened.Close();
 }
 
 void Save(const fs::path& file, bool exists, std::string_view bytes) {
@@ -87,10 +89,12 @@ void Save(const fs::path& file, bool exists, std::string_view bytes) {
     if (exists && IsRefusal(error)) return WriteInPlace(file, bytes);
     throw MakeFileError(error, file);
   }
-  // The file is in place; a folder that cannot be flushed (some file
-  // systems refuse) leaves it there, so this is no failure of the save.
+  // The file is in place. A folder that the file system does not flush
+  // is passed over inside SyncFolder; a flush that fails otherwise leaves
+  // the new file under the name, but not surely on the disk.
   const fs::path folder = file.parent_path();
-  if (!SyncFolder(folder)) Flushed(folder);
+  if (auto error = SyncFolder(folder)) throw UnflushedSaveError(MakeFileError(error, file));
+  Flushed(folder);
 }
 
 }  // namespace
@@ -101,6 +105,8 @@ void WriteFileSafely(const fs::path& target, std::string_view bytes) {
   if (auto error = FindSaveTarget(target, found)) throw MakeFileError(error, target);
   try {
     Save(found.file, found.exists, bytes);
+  } catch (const UnflushedSaveError&) {
+    throw;  // the new file holds the name: it stays
   } catch (...) {
     if (found.madeEmpty) {
       std::error_code ignored;

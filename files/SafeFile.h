@@ -30,10 +30,15 @@ namespace zirvelon {
 // after that. An earlier file's owner, group, mode and extended attributes
 // (access control lists among them) are given to the new one first; on
 // Windows ReplaceFileW keeps its attributes and security. On any failure
-// the temporary file is removed, the earlier file keeps its content, and a
-// FileError is thrown: 3 for a missing folder, 5 for a folder that takes no
-// new file, 101 when the disk is full. No temporary file is left either when
-// SIGINT, SIGTERM or SIGHUP ends the process during the save.
+// before the new file takes the name the temporary file is removed, the
+// earlier file keeps its content, and a FileError is thrown: 3 for a missing
+// folder, 5 for a folder that takes no new file, 101 when the disk is full,
+// the system's number for an I/O error of the file's flush. Where the
+// folder's flush fails after that (an I/O error; a file system that flushes
+// no folder is no failure), the new file keeps the name and an
+// UnflushedSaveError is thrown. No temporary file is left either when
+// SIGINT, SIGTERM or SIGHUP ends the process during the save. Returning
+// without an error, the new bytes are on the disk under the name.
 //
 // Where a new file could not be what the earlier one is (other hard links;
 // an owner, group or attribute that this process may not give it) or could
@@ -41,7 +46,8 @@ namespace zirvelon {
 // mounted file), the bytes are written into the file itself: room for them
 // is set aside on the disk first, and the earlier content is kept in memory
 // and written back when the writing fails, so that the file then holds the
-// earlier content again.
+// earlier content again; a close that fails once the new bytes are flushed
+// is no failure.
 void WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
 
 // For tests: while set, called after each flush to the disk with what was

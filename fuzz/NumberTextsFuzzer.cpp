@@ -39,16 +39,25 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsUtf16(std::string_view file) { return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"); }
 
+// UTF-16 without its mark, by the zero bytes of its start.
+bool IsUnmarkedUtf16(std::string_view file) {
+  return !IsUtf16(file) && !file.starts_with(kUtf8Mark) && zirvelon::Utf16ByItsZeros(file).has_value();
+}
+
 // The file format read the plain way, one line at a time: the lines up to
 // the end of the file, or up to the ninth separator; then, when the file is
-// marked as UTF-8 or those lines are UTF-8, each line converted.
+// marked as UTF-8 or those lines are UTF-8 (up to a character cut at the
+// very end, which becomes "?"), each line converted.
 NumberTextTable ReadLineByLine(std::string_view file, bool windows1251 = false) {
   std::string decoded;
-  const bool utf16 = !windows1251 && IsUtf16(file);
+  const bool unmarkedUtf16 = !windows1251 && IsUnmarkedUtf16(file);
+  const bool utf16 = !windows1251 && (IsUtf16(file) || unmarkedUtf16);
   bool utf8 = false;
+  std::size_t cut = 0;
   if (utf16) {
-    zirvelon::Utf16ToCp1251 decoder(file[0] == '\xFE');
-    decoder.Decode(file.substr(2), decoded);
+    zirvelon::Utf16ToCp1251 decoder(unmarkedUtf16 ? *zirvelon::Utf16ByItsZeros(file) == zirvelon::Utf16Order::kBigEndian
+                                                  : file[0] == '\xFE');
+    decoder.Decode(file.substr(unmarkedUtf16 ? 0 : 2), decoded);
     decoder.Finish(decoded);
     file = decoded;
   } else if (!windows1251 && file.starts_with(kUtf8Mark)) {
@@ -64,7 +73,13 @@ NumberTextTable ReadLineByLine(std::string_view file, bool windows1251 = false) 
     separators += lines.back().find('@') != std::string::npos;
     read = end;
   }
-  if (!windows1251 && !utf16 && !utf8) utf8 = zirvelon::IsUtf8(file.substr(0, read));
+  if (!windows1251 && !utf16 && !utf8) {
+    zirvelon::Utf8Check check;
+    check.Feed(file.substr(0, read));
+    if (read == file.size() && check.SawMultibyte()) cut = static_cast<std::size_t>(check.CutLength());
+    utf8 = check.Complete() || cut > 0;
+  }
+  if (cut > 0) lines.back().replace(lines.back().size() - cut, cut, "?");
   NumberTextTable table;
   int entry = 1;
   for (std::string& line : lines) {
@@ -136,13 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(SameEntries(table, ReadLineByLine(file)));
   FUZZ_CHECK(SameEntries(table, Load(file)));
-  if (!IsUtf16(file)) FUZZ_CHECK(SameEntries(table, Read(WithCrLf(file))));
+  // CR bytes would break UTF-16, and make UTF-16 of some files.
+  if (!IsUtf16(file) && !IsUnmarkedUtf16(file) && !IsUnmarkedUtf16(WithCrLf(file))) {
+    FUZZ_CHECK(SameEntries(table, Read(WithCrLf(file))));
+  }
 
   // The same text in each encoding.
   {
     const NumberTextTable windows1251 = ReadLineByLine(file, true);
     const std::string utf8 = zirvelon::Cp1251ToUtf8(file);
-    FUZZ_CHECK(SameEntries(windows1251, Read(utf8)));
+    // Zero bytes stay zero bytes in UTF-8 and may make it UTF-16.
+    if (!IsUnmarkedUtf16(utf8)) FUZZ_CHECK(SameEntries(windows1251, Read(utf8)));
     FUZZ_CHECK(SameEntries(windows1251, Read(std::string(kUtf8Mark) + utf8)));
     FUZZ_CHECK(SameEntries(windows1251, Read(Utf16(file, false))));
     FUZZ_CHECK(SameEntries(windows1251, Read(Utf16(file, true))));
@@ -159,8 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(SameEntries(table, pieces));
   }
 
-  // A read that fails after the first piece keeps the lines that were whole.
-  if (!IsUtf16(file)) {
+  // A read that fails after the first piece keeps the lines that were whole
+  // (of the bytes; the lines of UTF-16 are those of its characters).
+  if (!IsUtf16(file) && !IsUnmarkedUtf16(file.substr(0, split)) &&
+      !IsUnmarkedUtf16(file.substr(0, file.substr(0, split).rfind('\n') + 1))) {
     NumberTextTable cut;
     zirvelon::NumberTextsReader reader(cut);
     reader.Feed(file.substr(0, split));

@@ -31,21 +31,25 @@ NumberTextsReader::NumberTextsReader(NumberTextTable& table, std::uint64_t sizeH
   for (int n = 1; n <= NumberTextTable::kCount; ++n) loadedFrom_[n - 1] = table.Entry(n).size();
 }
 
+// The start is held until it decides: a byte-order mark at once, else the
+// zero bytes of UTF-16 within its first kUtf16ZerosWithin bytes, or the
+// whole input where it is shorter.
 void NumberTextsReader::Feed(std::string_view bytes) {
   if (encoding_ == Encoding::kStart) {
-    const std::size_t taken = std::min(bytes.size(), kUtf8Mark.size() - start_.size());
+    const std::size_t taken = std::min(bytes.size(), kUtf16ZerosWithin - start_.size());
     start_.append(bytes.substr(0, taken));
     bytes.remove_prefix(taken);
-    for (std::string_view mark : kMarks) {
-      if (start_.size() < mark.size() && mark.starts_with(start_)) return;  // the next piece decides
-    }
+    const bool marked = std::any_of(std::begin(kMarks), std::end(kMarks),
+                                    [this](std::string_view mark) { return start_.starts_with(mark); });
+    if (!marked && start_.size() < kUtf16ZerosWithin) return;  // the next piece decides
     TakeStart();
   }
   FeedDecoded(bytes);
 }
 
-// The first bytes decide the encoding: a byte-order mark, or else the
-// bytes themselves, which are then fed like all that follows.
+// The first bytes decide the encoding: a byte-order mark, the zero bytes of
+// UTF-16, or else the bytes themselves, which are then fed like all that
+// follows.
 void NumberTextsReader::TakeStart() {
   const std::string_view start = start_;
   std::size_t mark = 0;
@@ -57,6 +61,9 @@ void NumberTextsReader::TakeStart() {
     encoding_ = Encoding::kUtf16;
     utf16_.emplace(start.starts_with(kUtf16BeMark));
     mark = kUtf16LeMark.size();
+  } else if (const std::optional<Utf16Order> order = Utf16ByItsZeros(start)) {
+    encoding_ = Encoding::kUtf16;
+    utf16_.emplace(*order == Utf16Order::kBigEndian);
   }
   sizeHint_ = sizeHint_ > mark ? sizeHint_ - mark : 0;
   if (encoding_ == Encoding::kUtf16) sizeHint_ /= 2;  // two bytes to a character, or more
@@ -91,9 +98,10 @@ void NumberTextsReader::BeginLine(std::uint64_t position) {
 }
 
 void NumberTextsReader::DropPartialLine() {
+  // The whole lines of a start that was held count.
+  if (encoding_ == Encoding::kStart) TakeStart();
   if (inLine_ && !separator_ && !done_) table_.Entry(entry_).resize(lineStart_);
   inLine_ = false;
-  start_.clear();
   if (utf16_) utf16_->Forget();
   utf8_ = utf8AtLineEnd_;
 }
@@ -162,8 +170,18 @@ void NumberTextsReader::Finish() {
     utf16_->Finish(rest);
     FeedText(rest);
   }
+  // A file that is UTF-8 up to its end, where its last character is cut (a
+  // copy broken off): the cut character is one "?", in the text where its
+  // line counts. Only where a whole letter of UTF-8 came before: a file of
+  // ASCII whose last byte is a letter of Windows-1251 keeps that letter.
+  const std::size_t cut =
+      encoding_ == Encoding::kUnmarked && utf8_.SawMultibyte() ? static_cast<std::size_t>(utf8_.CutLength()) : 0;
+  if (cut > 0 && inLine_ && !separator_ && !done_) {
+    std::string& text = table_.Entry(entry_);
+    text.replace(text.size() - cut, cut, "?");
+  }
   inLine_ = false;
-  if (encoding_ == Encoding::kUtf8 || (encoding_ == Encoding::kUnmarked && utf8_.Complete())) {
+  if (encoding_ == Encoding::kUtf8 || (encoding_ == Encoding::kUnmarked && (utf8_.Complete() || cut > 0))) {
     for (int n = 1; n <= NumberTextTable::kCount; ++n) {
       std::string& text = table_.Entry(n);
       if (text.size() == loadedFrom_[n - 1]) continue;

@@ -1,12 +1,15 @@
 // The nine interpretation texts and the reader of their file, "shifr.dat".
 //
 // Encoding: a file that is UTF-8 throughout, or UTF-8 or UTF-16 (either byte
-// order) with its byte-order mark, is read as the characters it holds, each
-// turned into its Windows-1251 byte, "?" where the set lacks it; the mark is
-// not part of the text. Any other file is Windows-1251 bytes, taken as they
-// are. Whether a file without a mark is UTF-8 is decided on all of it that
-// is read, so that a Windows-1251 text whose bytes form UTF-8 here and there
-// stays Windows-1251.
+// order) with its byte-order mark, or UTF-16 without one that its zero bytes
+// show (Utf16ByItsZeros, the rule of zirvelon-cli's lists), is read as the
+// characters it holds, each turned into its Windows-1251 byte, "?" where the
+// set lacks it; the mark is not part of the text. Any other file is
+// Windows-1251 bytes, taken as they are. Whether a file without a mark is
+// UTF-8 is decided on all of it that is read, so that a Windows-1251 text
+// whose bytes form UTF-8 here and there stays Windows-1251; a file that is
+// UTF-8 up to a character cut at its very end, with a whole character of
+// two bytes or more before it, is UTF-8, the cut character one "?".
 //
 // File format: lines ending in LF or CR LF; every CR is dropped.
 // A line holding "@" anywhere is a separator and moves on to the next number;

@@ -147,13 +147,15 @@ std::optional<QString> ShowSaveDialog(QWidget* parent, const QString& filter, co
 DialogScript::DialogScript() { script = this; }
 DialogScript::~DialogScript() { script = nullptr; }
 
-void ShowError(QWidget* parent, const QString& message) {
+void ShowError(QWidget* parent, const QString& message, const QString& details) {
   const QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
   if (script) {
     script->errors << text;
+    script->errorDetails << details;
     return;
   }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+  box.setInformativeText(details);
   // Qt fits the box to a short text so tightly that the window manager has
   // to shorten the caption beside its frame buttons; a blank row of the
   // box's own grid keeps it wide enough.

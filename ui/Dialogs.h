@@ -17,8 +17,9 @@ namespace zirvelon::ui {
 
 // The application's default error display: a modal box captioned with the
 // application title, the stop icon and one OK; the text is the message with
-// a full stop added by the program's rule.
-void ShowError(QWidget* parent, const QString& message);
+// a full stop added by the program's rule, and details, where there are
+// any, stand beneath it (the box's informative text).
+void ShowError(QWidget* parent, const QString& message, const QString& details = QString());
 
 // A resizable save-file dialog with the given name filter, shown without its
 // pattern part ("HTML file *.html (*.html)" shows as "HTML file *.html"),
@@ -54,6 +55,7 @@ struct DialogScript {
 
   // What was asked or shown.
   QStringList errors;              // error box texts, full stop included
+  QStringList errorDetails;        // the line beneath each, empty where there is none
   QStringList saveFilters;         // filter of each save dialog
   QStringList saveStarts;          // where each save dialog opened
   QStringList overwriteQuestions;  // path of each question, as shown

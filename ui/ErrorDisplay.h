@@ -10,17 +10,33 @@
 #include <QObject>
 #include <QWidget>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 #include "qt/Win1251.h"
 #include "ui/Dialogs.h"
 
 namespace zirvelon::ui {
 
+// An error whose box adds a line beneath its message (the box's informative
+// text): for a file error, which file and what to do.
+class ExplainedError : public std::runtime_error {
+ public:
+  ExplainedError(const std::exception& error, QString details)
+      : std::runtime_error(error.what()), details_(std::move(details)) {}
+  const QString& Details() const { return details_; }
+
+ private:
+  QString details_;
+};
+
 // The program's error messages are Windows-1251 text, like all its text.
 inline void ShowException(QWidget* window, const std::exception& error) {
   // A window that is not on screen yet (the main window during its creation)
   // cannot carry the box; it then stands on its own.
-  ShowError(window && window->isVisible() ? window : nullptr, qt::FromCp1251(error.what()));
+  const auto* explained = dynamic_cast<const ExplainedError*>(&error);
+  ShowError(window && window->isVisible() ? window : nullptr, qt::FromCp1251(error.what()),
+            explained ? explained->Details() : QString());
 }
 
 template <class Handler>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include "engine/Cp1251.h"
 #include "engine/Numerology.h"
+#include "files/FileError.h"
 #include "files/SafeFile.h"
 #include "output/Report.h"
 #include "output/ResultListing.h"
@@ -26,6 +28,7 @@
 #include "ui/AboutUnit2.h"
 #include "ui/Balloon.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/FileAdvice.h"
 #include "ui/ReportFile.h"
 #include "ui/Resources.h"
 #include "ui/WindowFont.h"
@@ -183,10 +186,19 @@ void TForm1::FormCreate() {
 }
 
 // Where no folder has the file, the bare name fails as a missing file in the
-// working folder does.
+// working folder does. The box says beneath the file error's message which
+// file, or which folders, and what to do.
 void TForm1::LoadNumberTexts() {
   const QString& name = qt::kNumberTextsFileName;
-  LoadNumberTextsFile(qt::ToPath(qt::FindDataFile(name).value_or(name)), NumberTexts);
+  const std::optional<QString> found = qt::FindDataFile(name);
+  const QString path = found.value_or(name);
+  try {
+    LoadNumberTextsFile(qt::ToPath(path), NumberTexts);
+  } catch (const FileError& error) {
+    QStringList searched = qt::InstalledDataFolders();
+    if (qt::WorkingFolderSearchedFirst()) searched.prepend(QDir::currentPath());
+    throw ExplainedError(error, TextsAdvice(error, path, found.has_value(), searched));
+  }
 }
 
 void TForm1::FirstNameKeyPress(char32_t& Key) {
@@ -280,7 +292,11 @@ void TForm1::Button3Click() {
     // is really written, extension included. "No" opens the dialog again on
     // the name that was chosen.
     if (!QFileInfo(fileName).isFile() || ConfirmOverwrite(this, fileName)) {
-      WriteReport(fileName);
+      try {
+        WriteReport(fileName);
+      } catch (const FileError& error) {
+        throw ExplainedError(error, SaveAdvice(error, fileName));
+      }
       lastSaveFolder_ = QFileInfo(fileName).absolutePath();
       return;
     }

@@ -208,6 +208,10 @@
         <translation>это не обычный файл</translation>
     </message>
     <message>
+        <source>the new file is in place, but may be lost if the computer loses power now: its folder could not be flushed to the disk (%1)</source>
+        <translation>новый файл на месте, но может пропасть, если сейчас отключится питание: его папку не удалось записать на диск (%1)</translation>
+    </message>
+    <message>
         <source>permission denied</source>
         <translation>нет прав доступа</translation>
     </message>

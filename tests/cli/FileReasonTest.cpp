@@ -78,5 +78,15 @@ TEST(FileReason, NamesOtherSystemErrorsInTheSystemsWords) {
 #endif
 }
 
+// A save whose new file took the name but whose folder's flush failed says
+// that the file is there, and why it may not stay.
+TEST(FileReason, SaysThatAnUnflushedReportIsInPlace) {
+  const UnflushedSaveError error(FileErrorFromErrno(EIO, "report.html"));
+  EXPECT_EQ(FileReason(error, "report.html").toStdString(),
+            "the new file is in place, but may be lost if the computer loses power now: its folder could not be "
+            "flushed to the disk (I/O error)");
+  EXPECT_EQ(std::string(error.what()), "I/O error 5");
+}
+
 }  // namespace
 }  // namespace zirvelon::cli

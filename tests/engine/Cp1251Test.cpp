@@ -185,6 +185,33 @@ TEST(Cp1251, WellFormedUtf8) {
   }
 }
 
+// What a text that comes piece by piece shows of its end: a cut sequence and
+// its length, and whether a whole sequence of two bytes or more came.
+TEST(Cp1251, Utf8CheckTellsACutEndAndWholeLetters) {
+  const struct {
+    std::string bytes;
+    int cutLength;
+    bool multibyte;
+  } cases[] = {
+      {"AB", 0, false},
+      {"AB\xD0", 1, false},           // ASCII, then the lead of a letter
+      {"\xD0\x98", 0, true},          // И
+      {"\xD0\x98\xD0", 1, true},      // И, then a cut letter
+      {"\xD0\x98\xE2\x84", 2, true},  // И, then two bytes of №
+      {"\xD0\x98\xFF", 0, true},      // not UTF-8 after all: nothing is cut
+      {"\xC8\xD0", 0, false},         // Windows-1251's "ИР"
+  };
+  for (const auto& c : cases) {
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      Utf8Check check;
+      check.Feed(std::string_view(c.bytes).substr(0, split));
+      check.Feed(std::string_view(c.bytes).substr(split));
+      EXPECT_EQ(check.CutLength(), c.cutLength) << c.bytes << " split at " << split;
+      EXPECT_EQ(check.SawMultibyte(), c.multibyte) << c.bytes << " split at " << split;
+    }
+  }
+}
+
 TEST(Cp1251, Utf8ConvertedInPlaceFromAnOffset) {
   std::string text = "\xD0\x96 kept|\xD0\x96\xD1\x91 \xF0\x9F\x98\x80\xD0";
   Utf8ToCp1251InPlace(text, text.find('|') + 1);

@@ -1,10 +1,14 @@
 // Every system call of a save made to fail in turn, on Linux and in the
 // browser's file system, as SQLite tests its own: a save is run again and
 // again, the n-th call failing in the n-th run, until a run no longer makes
-// n calls. After each run the name holds the earlier bytes or the new ones,
-// whole; no other file is left in the folder; the file keeps its owner,
-// group, mode and extended attributes; a failure's message is the failed
-// call's; success is reported only when the new bytes are there.
+// n calls. A run that reports success leaves the new bytes under the name; a
+// failure leaves the earlier bytes (or no file, where there was none), and
+// the new ones only where it says so: the folder's flush failed after the
+// new file took the name. No other file is left in the folder; the file
+// keeps its owner, group, mode and extended attributes; a failure's message
+// is the failed call's. Every case meets a failing close() and a failing
+// flush of the folder; EINVAL, by which a file system says that it flushes
+// no folder, is no failure there.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -19,8 +23,11 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -65,7 +72,17 @@ class FailingCalls {
   bool Hit() const { return failed_ != nullptr; }
   const char* Failed() const { return failed_ ? failed_ : "none"; }
 
+  // The two calls of the folder's flush.
+  static constexpr const char* kFolderOpen = "open of the folder";
+  static constexpr const char* kFolderFlush = "fsync of the folder";
+
  private:
+  template <auto Member, auto Call>
+  static constexpr bool IsCall() {
+    if constexpr (std::is_same_v<decltype(Member), decltype(Call)>) return Member == Call;
+    return false;
+  }
+
   template <auto Member, typename Signature>
   struct Counted;
   template <auto Member, typename R, typename... Arguments>
@@ -75,8 +92,16 @@ class FailingCalls {
       FailingCalls& self = *current;
       if (++self.made_ == self.failAt_) {
         self.failed_ = name;
+        // Told by the member itself: close and fsync have the same type.
+        if constexpr (IsCall<Member, &UnixCalls::fsync>()) {
+          struct stat status {};
+          if (::fstat(arguments..., &status) == 0 && S_ISDIR(status.st_mode)) self.failed_ = kFolderFlush;
+        }
+        if constexpr (IsCall<Member, &UnixCalls::open>()) {
+          if ((std::get<1>(std::tuple(arguments...)) & O_DIRECTORY) != 0) self.failed_ = kFolderOpen;
+        }
         // A descriptor is gone after close, whatever it returns.
-        if constexpr (std::is_same_v<decltype(Member), decltype(&UnixCalls::close)>) (self.real_.*Member)(arguments...);
+        if constexpr (IsCall<Member, &UnixCalls::close>()) (self.real_.*Member)(arguments...);
         errno = self.errnum_;
         return static_cast<R>(-1);
       }
@@ -130,6 +155,7 @@ struct Outcome {
   std::string message;
   bool hit = false;
   std::string failed;
+  bool unflushed = false;  // an UnflushedSaveError: the new file has the name
 };
 
 Outcome SaveFailingAt(const fs::path& target, const std::string& bytes, int n, int errnum) {
@@ -138,6 +164,10 @@ Outcome SaveFailingAt(const fs::path& target, const std::string& bytes, int n, i
   Outcome outcome;
   try {
     WriteFileSafely(target, bytes);
+  } catch (const UnflushedSaveError& error) {
+    outcome.code = error.Code();
+    outcome.message = error.what();
+    outcome.unflushed = true;
   } catch (const FileError& error) {
     outcome.code = error.Code();
     outcome.message = error.what();
@@ -156,11 +186,11 @@ Outcome SaveAsNobodyFailingAt(const fs::path& target, const std::string& bytes, 
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    std::string report = "-1\nno right to run as nobody\n0\n-\n";
+    std::string report = "-1\nno right to run as nobody\n0\n-\n0\n";
     if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) {
       const Outcome outcome = SaveFailingAt(target, bytes, n, errnum);
       report = std::to_string(outcome.code) + "\n" + outcome.message + "\n" + (outcome.hit ? "1" : "0") + "\n" +
-               outcome.failed + "\n";
+               outcome.failed + "\n" + (outcome.unflushed ? "1" : "0") + "\n";
     }
     const ssize_t written = write(channel[1], report.data(), report.size());
     _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
@@ -174,13 +204,15 @@ Outcome SaveAsNobodyFailingAt(const fs::path& target, const std::string& bytes, 
   waitpid(child, &status, 0);
   Outcome outcome;
   std::istringstream lines(report);
-  std::string code, hit;
+  std::string code, hit, unflushed;
   std::getline(lines, code);
   std::getline(lines, outcome.message);
   std::getline(lines, hit);
   std::getline(lines, outcome.failed);
+  std::getline(lines, unflushed);
   outcome.code = code.empty() ? -1 : std::stoi(code);
   outcome.hit = hit == "1";
+  outcome.unflushed = unflushed == "1";
   return outcome;
 }
 #endif
@@ -235,6 +267,7 @@ struct Case {
   std::function<void(const fs::path& folder)> prepare;
   std::vector<std::string> otherNames;  // what the folder holds beside report.html
   bool exists;                          // report.html is there before the save
+  bool inPlace = false;                 // written into the file itself
 };
 
 const Case kCases[] = {
@@ -263,6 +296,7 @@ const Case kCases[] = {
        GiveToNobody(folder);
      },
      {"second.html"},
+     true,
      true},
     {"a private file in a set-group-ID folder of a shared group",
      true,
@@ -299,17 +333,26 @@ std::string CheckRun(const Case& c, const fs::path& folder, const Identity& earl
   };
   const bool there = fs::exists(target);
   const std::string bytes = there ? ReadFile(target) : std::string();
+  const bool newThere = there && bytes == kReport;
   if (outcome.code == 0) {
-    expect(there && bytes == kReport, "reported success without the new bytes");
+    expect(newThere, "reported success without the new bytes");
+  } else if (outcome.unflushed) {
+    expect(newThere, "said that the new file is in place, without the new bytes");
+    expect(outcome.failed == FailingCalls::kFolderOpen || outcome.failed == FailingCalls::kFolderFlush,
+           "said that the folder's flush failed, after " + outcome.failed);
   } else {
-    expect(c.exists ? bytes == kEarlier || bytes == kReport : !there || bytes == kReport,
-           "neither the earlier nor the new bytes");
+    expect(c.exists ? there && bytes == kEarlier : !there, "a failure without the earlier bytes");
+  }
+  if (outcome.code != 0) {
     const FileError expected = outcome.hit ? FileErrorFromErrno(errnum, target) : FileError(kFileAccessDenied);
     expect(outcome.message == expected.what(),
            "the message \"" + outcome.message + "\", not \"" + expected.what() + "\"");
   }
+  if (outcome.failed == FailingCalls::kFolderFlush) {
+    expect((errnum == EINVAL) == (outcome.code == 0), "the folder's flush failing, success only for EINVAL");
+  }
   std::set<std::string> names(c.otherNames.begin(), c.otherNames.end());
-  if (c.exists || outcome.code == 0) names.insert("report.html");
+  if (c.exists || newThere) names.insert("report.html");
   expect(NamesIn(folder) == names, "other files in the folder");
   for (const std::string& other : c.otherNames) expect(ReadFile(folder / other) == bytes, other + " differs");
   if (c.exists && there) {
@@ -329,8 +372,9 @@ class SaveFaults : public TestFolder {
     int index = 0;
     for (const Case& c : kCases) {
       if ((c.needsOtherUsers && !kOtherUsers) || (c.needsHardLinks && !kHardLinks)) continue;
+      std::set<std::string> failedCalls;
       for (const bool named : {false, true}) {
-        for (const int errnum : {ENOSPC, EIO, EACCES}) {
+        for (const int errnum : {ENOSPC, EIO, EACCES, EINVAL}) {
           for (int n = 1;; ++n) {
             const fs::path folder = folder_ / std::to_string(++index);
             fs::create_directory(folder);
@@ -344,6 +388,7 @@ class SaveFaults : public TestFolder {
                                              : SaveFailingAt(folder / "report.html", kReport, n, errnum);
 #endif
             UseTemporaryNames({});
+            failedCalls.insert(outcome.failed);
             const std::string problem = CheckRun(c, folder, earlier, errnum, outcome);
             if (!problem.empty()) {
               problems += std::string(c.title) + (named ? ", named" : "") + ", call " + std::to_string(n) + " (" +
@@ -354,6 +399,13 @@ class SaveFaults : public TestFolder {
             if (!outcome.hit) break;
           }
         }
+      }
+      // A read-only file is refused before anything is written; a file
+      // written in place keeps its name, and its folder needs no flush.
+      if (std::string_view(c.title) == "a read-only file") continue;
+      for (const char* call : {"close", FailingCalls::kFolderOpen, FailingCalls::kFolderFlush}) {
+        if (c.inPlace && call != std::string_view("close")) continue;
+        if (!failedCalls.count(call)) problems += std::string(c.title) + ": no run failed " + call + "\n";
       }
     }
     return problems;

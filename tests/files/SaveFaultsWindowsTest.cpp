@@ -5,16 +5,22 @@
 // REPLACEMENT (after which, without a backup name, the earlier file is
 // gone) and ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 (the earlier file under the
 // backup name), and a sharing violation that lasts, as a virus scanner's
-// can. After each run the name holds the earlier bytes or the new ones,
-// whole; no other file is left in the folder; the file keeps its
-// attributes; a failure's message is the failed call's; success is
-// reported only when the new bytes are there. Every name that reaches the
-// system is in the \\?\ form.
+// can. A run that reports success leaves the new bytes under the name; a
+// failure leaves the earlier bytes (or no file, where there was none), and
+// the new ones only where it says so: the folder's flush failed after the
+// new file took the name. No other file is left in the folder; the file
+// keeps its attributes; a failure's message is the failed call's. Every
+// case meets a failing CloseHandle and a failing flush of the folder;
+// ERROR_INVALID_FUNCTION, by which a file system says that it flushes no
+// folder, is no failure there. Every name that reaches the system is in the
+// \\?\ form.
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +47,8 @@ struct Fault {
 
 const Fault kFaults[] = {
     {ERROR_DISK_FULL, false, nullptr, "ERROR_DISK_FULL"},
+    {ERROR_IO_DEVICE, false, nullptr, "ERROR_IO_DEVICE"},
+    {ERROR_INVALID_FUNCTION, false, nullptr, "ERROR_INVALID_FUNCTION"},
     {ERROR_ACCESS_DENIED, false, nullptr, "ERROR_ACCESS_DENIED"},
     {ERROR_SHARING_VIOLATION, false, nullptr, "ERROR_SHARING_VIOLATION once"},
     {ERROR_SHARING_VIOLATION, true, "replaceFile", "ERROR_SHARING_VIOLATION lasting"},
@@ -66,6 +74,10 @@ class FailingCalls {
   }
   bool Hit() const { return failed_ != nullptr; }
   const char* Failed() const { return failed_ ? failed_ : "none"; }
+
+  // The two calls of the folder's flush.
+  static constexpr const char* kFolderOpen = "createFile of the folder";
+  static constexpr const char* kFolderFlush = "flushFileBuffers of the folder";
   // Names given to the system not in the \\?\ form.
   const std::string& ShortNames() const { return shortNames_; }
 
@@ -100,6 +112,12 @@ class FailingCalls {
     }
   }
 
+  template <auto Member, auto Call>
+  static constexpr bool IsCall() {
+    if constexpr (std::is_same_v<decltype(Member), decltype(Call)>) return Member == Call;
+    return false;
+  }
+
   template <auto Member, typename Signature>
   struct Counted;
   template <auto Member, typename R, typename... Arguments>
@@ -113,11 +131,23 @@ class FailingCalls {
       const bool lastingHere = self.fault_.lasting && self.failed_ == name;
       if ((counts && self.made_ == self.failAt_) || lastingHere) {
         self.failed_ = name;
-        if constexpr (std::is_same_v<decltype(Member), decltype(&WindowsCalls::replaceFile)>) {
+        // Told by the member itself: CloseHandle and FlushFileBuffers have the
+        // same type.
+        if constexpr (IsCall<Member, &WindowsCalls::createFile>()) {
+          if (std::get<5>(std::tuple(arguments...)) & FILE_FLAG_BACKUP_SEMANTICS) self.failed_ = kFolderOpen;
+        }
+        if constexpr (IsCall<Member, &WindowsCalls::flushFileBuffers>()) {
+          BY_HANDLE_FILE_INFORMATION information{};
+          if (self.real_.getFileInformationByHandle(arguments..., &information) &&
+              (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            self.failed_ = kFolderFlush;
+          }
+        }
+        if constexpr (IsCall<Member, &WindowsCalls::replaceFile>()) {
           DoPartOfReplace(arguments...);
         }
         // A handle is gone after CloseHandle, whatever it returns.
-        if constexpr (std::is_same_v<decltype(Member), decltype(&WindowsCalls::closeHandle)>) {
+        if constexpr (IsCall<Member, &WindowsCalls::closeHandle>()) {
           (self.real_.*Member)(arguments...);
         }
         SetLastError(self.fault_.error);
@@ -175,6 +205,7 @@ struct Case {
   std::function<void(const fs::path& folder)> prepare;
   std::vector<std::string> otherNames;  // what the folder holds beside report.html
   bool exists;                          // report.html is there before the save
+  bool inPlace = false;                 // written into the file itself
 };
 
 const Case kCases[] = {
@@ -192,6 +223,7 @@ const Case kCases[] = {
        fs::create_hard_link(folder / "report.html", folder / "second.html");
      },
      {"second.html"},
+     true,
      true},
     {"a read-only file",
      [](const fs::path& folder) {
@@ -210,6 +242,7 @@ TEST_F(SaveFaults, EveryFailingCallLeavesAWholeFile) {
   std::string problems;
   int index = 0;
   for (const Case& c : kCases) {
+    std::set<std::string> failedCalls;
     for (const Fault& fault : kFaults) {
       for (int n = 1;; ++n) {
         const fs::path folder = folder_ / std::to_string(++index);
@@ -219,6 +252,7 @@ TEST_F(SaveFaults, EveryFailingCallLeavesAWholeFile) {
         const DWORD earlierAttributes = AttributesOf(target);
         int code = 0;
         std::string message;
+        bool unflushed = false;  // an UnflushedSaveError: the new file has the name
         bool hit = false;
         std::string failed, shortNames;
         {
@@ -226,6 +260,10 @@ TEST_F(SaveFaults, EveryFailingCallLeavesAWholeFile) {
           calls.FailAt(n, fault);
           try {
             WriteFileSafely(target, kReport);
+          } catch (const UnflushedSaveError& error) {
+            code = error.Code();
+            message = error.what();
+            unflushed = true;
           } catch (const FileError& error) {
             code = error.Code();
             message = error.what();
@@ -240,18 +278,30 @@ TEST_F(SaveFaults, EveryFailingCallLeavesAWholeFile) {
         };
         const bool there = fs::exists(target);
         const std::string bytes = there ? ReadFile(target) : std::string();
+        failedCalls.insert(failed);
+        const bool newThere = there && bytes == kReport;
+        const bool folderFlush = failed == FailingCalls::kFolderOpen || failed == FailingCalls::kFolderFlush;
         if (code == 0) {
-          expect(there && bytes == kReport, "reported success without the new bytes");
+          expect(newThere, "reported success without the new bytes");
+        } else if (unflushed) {
+          expect(newThere, "said that the new file is in place, without the new bytes");
+          expect(folderFlush, "said that the folder's flush failed, after " + failed);
         } else {
-          expect(c.exists ? bytes == kEarlier || bytes == kReport : !there || bytes == kReport,
-                 "neither the earlier nor the new bytes");
+          expect(c.exists ? there && bytes == kEarlier : !there, "a failure without the earlier bytes");
+        }
+        if (folderFlush) {
+          const bool passedOver = fault.error == ERROR_INVALID_FUNCTION ||
+                                  (fault.error == ERROR_ACCESS_DENIED && failed == FailingCalls::kFolderOpen);
+          expect(passedOver == (code == 0), "the folder's flush failing, success only where it is not supported");
+        }
+        if (code != 0) {
           const FileError expected =
               hit ? MakeFileError(std::error_code(static_cast<int>(fault.error), std::system_category()), target)
                   : FileError(kFileAccessDenied);
           expect(message == expected.what(), "the message \"" + message + "\", not \"" + expected.what() + "\"");
         }
         std::set<std::string> names(c.otherNames.begin(), c.otherNames.end());
-        if (c.exists || code == 0) names.insert("report.html");
+        if (c.exists || newThere) names.insert("report.html");
         const std::set<std::string> found = NamesIn(folder);
         std::string listed;
         for (const std::string& name : found) listed += name + " ";
@@ -270,6 +320,13 @@ TEST_F(SaveFaults, EveryFailingCallLeavesAWholeFile) {
         fs::remove_all(folder, ignored);
         if (!hit) break;
       }
+    }
+    // A read-only file is refused before anything is written; a file
+    // written in place keeps its name, and its folder needs no flush.
+    if (std::string_view(c.title) == "a read-only file") continue;
+    for (const char* call : {"closeHandle", FailingCalls::kFolderOpen, FailingCalls::kFolderFlush}) {
+      if (c.inPlace && call != std::string_view("closeHandle")) continue;
+      if (!failedCalls.count(call)) problems += std::string(c.title) + ": no run failed " + call + "\n";
     }
   }
   EXPECT_EQ(problems, "");

@@ -6,13 +6,14 @@
 #  2. cpack builds zirvelon_1.0.0.0_amd64.deb with the dependencies taken from
 #     the binary and Qt's translations; lintian finds no errors.
 #  3. The package unpacks to exactly the expected files; the programs are
-#     stripped and carry no RPATH; the packaged zirvelon-cli, run from /tmp
-#     and from an empty folder with an empty home folder, finds the packaged
-#     texts in its data folder.
+#     stripped and carry no RPATH; the packaged zirvelon-cli, run from a
+#     fresh empty folder of this check's own with an empty home folder, finds
+#     the packaged texts in its data folder, and fails there without them.
 #  4. On a virtual X display, the packaged program started with the desktop
 #     entry's command in an empty home folder, as the menu starts it, opens
-#     its main window with no message box; where neither the working folder
-#     nor a data folder holds shifr.dat it shows the error box, as it must.
+#     its main window and no message box within 5 seconds after it (watched
+#     all along); where neither the working folder nor a data folder holds
+#     shifr.dat it shows the error box, as it must.
 #  5. Birth dates typed into it key by key, in a Russian and an American
 #     regional order, give the listing and the picker that date
 #     (tests/ui/birth_date_typing.sh), with the program's clock on the 1st of
@@ -101,13 +102,18 @@ done
 # package's share folder as the system's data folder.
 mkdir "$work/home"
 installed=(env HOME="$work/home" XDG_DATA_HOME= XDG_DATA_DIRS="$root/usr/share")
-# In /tmp, and in an empty folder, where only the data folder has the texts.
-mkdir "$work/empty"
-for folder in /tmp "$work/empty"; do
-  reading=$(cd "$folder" && "${installed[@]}" "$root/usr/bin/zirvelon-cli" --first Иван 2>&1) ||
-    fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
-  [[ $reading == *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
-done
+# In a fresh empty folder, where only the data folder has the texts (not in
+# a shared folder such as /tmp, where anyone may have left a shifr.dat); the
+# same run without the data folder fails, so the texts came from there.
+folder=$(mktemp -d "$work/fresh.XXXXXX")
+[ -z "$(ls -A "$folder")" ] || fail "$folder is not empty"
+reading=$(cd "$folder" && "${installed[@]}" "$root/usr/bin/zirvelon-cli" --first Иван 2>&1) ||
+  fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
+[[ $reading == *"Число вашего имени"* ]] || fail "the packaged zirvelon-cli gives no reading in $folder: $reading"
+if (cd "$folder" && HOME="$work/home" XDG_DATA_HOME= XDG_DATA_DIRS="$folder" "$root/usr/bin/zirvelon-cli" \
+  --first Иван >/dev/null 2>&1); then
+  fail "the packaged zirvelon-cli gives a reading in $folder without the data folder"
+fi
 appstreamcli validate-tree --no-net "$root"
 
 step "start the packaged program on a virtual display"
@@ -144,6 +150,16 @@ start() {
 }
 stop() { kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; }
 
+# stays_absent SECONDS TITLE: watches for the window for that long, every
+# tenth of a second, and fails as soon as it is shown.
+stays_absent() {
+  local until=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$until" ]; do
+    ! shown "$2" || return 1
+    sleep 0.1
+  done
+}
+
 # wait_for TITLE...: waits until one of the windows is shown; sets `appeared`
 # to its title.
 wait_for() {
@@ -162,8 +178,7 @@ wait_for() {
 start "$work/home" "$root/usr/share"
 wait_for "$main_title" "$box_title"
 [ "$appeared" = "$main_title" ] || fail "a message box opened in the empty home folder"
-sleep 0.5
-! shown "$box_title" || fail "a message box opened after the main window"
+stays_absent 5 "$box_title" || fail "a message box opened within 5 seconds after the main window"
 stop
 
 mkdir "$work/elsewhere"

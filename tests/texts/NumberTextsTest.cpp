@@ -111,6 +111,11 @@ TEST(NumberTextsFormat, EncodingsReadAsTheirLetters) {
       {"UTF-8 with its mark", kUtf8Mark + utf8, entries},
       {"UTF-16 LE", Utf16(text, false), entries},
       {"UTF-16 BE", Utf16(text, true), entries},
+      {"UTF-16 LE without its mark", Utf16(text, false).substr(2), entries},
+      {"UTF-16 BE without its mark", Utf16(text, true).substr(2), entries},
+      {"UTF-16 without its mark, one line", Utf16("A\n", true).substr(2), {{1, " A"}}},
+      {"zeros without a line end are no UTF-16", "A\0B\0"s, {{1, " A\0B\0"s}}},
+      {"zeros in both places are no UTF-16", "A\0\n\0\0B"s, {{1, " A\0 \0\0B"s}}},
       {"ASCII", "A\n@\nB", {{1, " A"}, {2, " B"}}},
       {"the mark alone", kUtf8Mark, {}},
       {"UTF-16's mark alone", "\xFF\xFE"s, {}},
@@ -141,7 +146,14 @@ TEST(NumberTextsFormat, EncodingsReadAsTheirLetters) {
        "\xD0\xA1\xD1\x91\n@\n\xCF\xF0\xE8",
        {{1, " \xD0\xA1\xD1\x91"}, {2, " \xCF\xF0\xE8"}}},
       {"UTF-8 but in a separator line", "\xD0\xA1\n@ \xC8\nB", {{1, " \xD0\xA1"}, {2, " B"}}},
-      {"UTF-8 but its last byte", "\xD0\xA1\nB\xD0", {{1, " \xD0\xA1 B\xD0"}}},
+      {"UTF-8 but a last byte that is no UTF-8", "\xD0\xA1\nB\xFF", {{1, " \xD0\xA1 B\xFF"}}},
+      {"UTF-8 cut in its last letter", utf8.substr(0, utf8.size() - 1), {{1, W(" Ёжик — №1")}, {2, W(" Щук?")}}},
+      {"UTF-8 cut in a letter of three bytes", "\xD0\xA1\n\xE2\x84", {{1, " \xD1 ?"}}},
+      {"UTF-8 cut in a separator line", "\xD0\xA1\n@\xD0", {{1, " \xD1"}}},
+      // ASCII shows no UTF-8: a last byte that could begin a letter of it
+      // is the Windows-1251 letter it is ("В", "Я").
+      {"ASCII and a last Windows-1251 letter", "A\n@\nB\xC2", {{1, " A"}, {2, " B\xC2"}}},
+      {"ASCII and a last Windows-1251 letter that leads three bytes", "AB\xE0", {{1, " AB\xE0"}}},
       {"UTF-8 but the first byte", "\xC8\n\xD0\xA1", {{1, " \xC8 \xD0\xA1"}}},
       {"what follows the end of the file does not count", "\xD0\xA1\n\x1A\xC8", {{1, " \xD1"}}},
   };
@@ -164,6 +176,10 @@ TEST(NumberTextsFormat, SameEntriesInAnyPieces) {
       {"UTF-8 with its mark", kUtf8Mark + Cp1251ToUtf8(russian), russianEntries},
       {"UTF-16 LE", Utf16(russian, false), russianEntries},
       {"UTF-16 BE", Utf16(russian, true), russianEntries},
+      {"UTF-16 LE without its mark", Utf16(russian, false).substr(2), russianEntries},
+      {"UTF-8 cut in its last letter",
+       Cp1251ToUtf8(russian).substr(0, Cp1251ToUtf8(russian).size() - 1),
+       {{1, W(" Первая строка")}, {2, W(" втора?")}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.file), c.entries) << c.title;
@@ -191,6 +207,7 @@ TEST(NumberTextsFormat, FailedReadKeepsTheWholeLines) {
       {"UTF-8, a Windows-1251 byte in the cut line", "Жук\n\xC6", {{1, W(" Жук")}}},
       {"Windows-1251", "\xC6\n\xD0\xA1\n\xD0", {{1, " \xC6 \xD0\xA1"}}},
       {"UTF-16, cut in a unit", Utf16(W("Жук\nЖу"), false) + "\x16", {{1, W(" Жук")}}},
+      {"UTF-16 without its mark, cut in a unit", Utf16(W("Жук\nЖу"), true).substr(2) + "\x04", {{1, W(" Жук")}}},
       {"the mark, cut", "\xEF\xBB", {}},
   };
   for (const auto& c : cases) {
@@ -458,6 +475,8 @@ TEST_F(NumberTextsFile, DeliveredTextsInEveryEncoding) {
       {"UTF-8 with its mark", kUtf8Mark + utf8},
       {"UTF-16 LE", Utf16(cp1251, false)},
       {"UTF-16 BE", Utf16(cp1251, true)},
+      {"UTF-16 LE without its mark", Utf16(cp1251, false).substr(2)},
+      {"UTF-16 BE without its mark", Utf16(cp1251, true).substr(2)},
   };
   for (const auto& [title, bytes] : files) {
     NumberTextTable table;
@@ -465,6 +484,16 @@ TEST_F(NumberTextsFile, DeliveredTextsInEveryEncoding) {
     EXPECT_EQ(Entries(table), Entries(delivered)) << title;
   }
   EXPECT_EQ(Entries(delivered).size(), 9u);
+
+  // Broken off inside its last letter ("е" before the closing ".\r\n"): that
+  // letter is the one "?".
+  const std::string cut = utf8.substr(0, utf8.rfind(".\r\n") - 1);
+  NumberTextTable table;
+  LoadNumberTextsFile(Write("shifr.dat", cut), table);
+  std::map<int, std::string> expected = Entries(delivered);
+  ASSERT_EQ(expected[9].substr(expected[9].size() - 2), W("е."));
+  expected[9].replace(expected[9].size() - 2, 2, "?");
+  EXPECT_EQ(Entries(table), expected) << "UTF-8 cut in its last letter";
 }
 
 TEST(DeliveredTexts, NineTextsOfOneLineEach) {

@@ -164,6 +164,11 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
   void missingTextFile() {
     Open(false);
     QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(dialogs_->errorDetails,
+             QStringList{QStringLiteral("Файла с текстами shifr.dat нет ни в одной из папок, где программа его ищет: "
+                                        "\"%1\", \"%2/home/zirvelon\", \"%2/system/zirvelon\". Положите его в "
+                                        "одну из них и запустите программу снова.")
+                             .arg(folder_->path(), dataFolders_->path())});
     QVERIFY(!form_->isVisible());
     QCOMPARE(form_->DateTimePicker1->date(), QDate(2005, 7, 21));
     for (int n = 1; n <= 9; ++n) QVERIFY(NumberTexts.Entry(n).empty());
@@ -224,6 +229,12 @@ class MainWindowTest : public QObject, zirvelon::testing::WindowFixture {
     if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(QStringLiteral("shifr.dat")));
     CreateForm();
     QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(dialogs_->errorDetails,
+             QStringList{kind == QLatin1String("folder")
+                             ? QStringLiteral("\"shifr.dat\" — папка, а не файл с текстами. Положите на её место "
+                                              "файл shifr.dat и запустите программу снова.")
+                             : QStringLiteral("\"shifr.dat\" — не обычный файл. Положите на его место файл "
+                                              "shifr.dat и запустите программу снова.")});
     QCOMPARE(form_->DateTimePicker1->date(), QDate(2005, 7, 21));
     for (int n = 1; n <= 9; ++n) QVERIFY(NumberTexts.Entry(n).empty());
   }

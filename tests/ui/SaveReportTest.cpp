@@ -2,6 +2,10 @@
 // extension rule, the overwrite question, the report's lines as the result
 // box shows them, the clock, and failures that leave the earlier file and the
 // window as they were.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QDirIterator>
 #include <QFile>
@@ -9,8 +13,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 
+#include "files/UnixCalls.h"
 #include "qt/Clock.h"
 #include "qt/Win1251.h"
 #include "tests/ui/WindowFixture.h"
@@ -18,6 +24,9 @@
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
+using zirvelon::Calls;
+using zirvelon::ReplacedUnixCalls;
+using zirvelon::UnixCalls;
 using zirvelon::qt::FromCp1251;
 using zirvelon::testing::Interpretation;
 using zirvelon::ui::DialogScript;
@@ -64,6 +73,30 @@ struct WindowState {
         birthDate(form.DateTimePicker1->date()),
         enabled{form.SpeedButton1->isEnabled(), form.Button3->isEnabled(), form.Button1->isEnabled()} {}
   bool operator==(const WindowState&) const = default;
+};
+
+// An environment variable set to a value while the object lives, then as
+// it was (unset where it was unset).
+class ReplacedVariable {
+ public:
+  ReplacedVariable(const char* name, const QString& value)
+      : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), earlier_(qgetenv(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~ReplacedVariable() {
+    if (wasSet_) {
+      qputenv(name_, earlier_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ReplacedVariable(const ReplacedVariable&) = delete;
+  ReplacedVariable& operator=(const ReplacedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool wasSet_;
+  QByteArray earlier_;
 };
 
 }  // namespace
@@ -290,14 +323,28 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
   }
 
   // Started in its own folder, as from a menu shortcut, the program opens
-  // its first save dialog in the user's Documents folder, or at home.
+  // its first save dialog in the user's Documents folder, or at home where
+  // there is none: a home folder of the test's own, with no user-dirs.dirs
+  // that would name another Documents folder.
+  void firstDialogAvoidsTheProgramsFolder_data() {
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<QString>("start");  // below the home folder
+    QTest::newRow("with ~/Documents") << true << QStringLiteral("/Documents");
+    QTest::newRow("without ~/Documents") << false << QString();
+  }
   void firstDialogAvoidsTheProgramsFolder() {
+    QFETCH(bool, documents);
+    QFETCH(QString, start);
+    const QTemporaryDir home;
+    QVERIFY(home.isValid());
+    if (documents) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const ReplacedVariable homeVariable("HOME", home.path());
+    const ReplacedVariable configVariable("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")));
     Open();
     EnterWorkedExample();
     QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     SaveAs(std::nullopt);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(dialogs_->saveStarts, QStringList{QFileInfo(documents).isDir() ? documents : QDir::homePath()});
+    QCOMPARE(dialogs_->saveStarts, QStringList{home.path() + start});
   }
 
   // The header shows the fields as they are now, the listing the reading
@@ -408,6 +455,85 @@ class SaveReportTest : public QObject, zirvelon::testing::WindowFixture {
     QVERIFY(WindowState(*form_) == before);
     QCOMPARE(FilesInFolder(), files);
     QCOMPARE(ReadBytes(Path(QStringLiteral("readonly.html"))), QByteArray("earlier"));
+  }
+
+  // Beneath the file error's message the box names the file and says what
+  // to do, in Russian. The system's failures come from a replaced call.
+  void fileErrorsSayWhichFileAndWhatToDo_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("details");  // %1 the report's path, %2 its folder
+    QTest::addColumn<QByteArray>("left");  // what the name holds afterwards
+    QTest::newRow("read-only report")
+        << QStringLiteral("read-only") << QStringLiteral("File access denied.")
+        << QStringLiteral("Нет прав на запись в \"%1\". Сохраните отчёт под другим именем или в другую папку.")
+        << QByteArray("earlier");
+    QTest::newRow("folder not writable") << QStringLiteral("folder") << QStringLiteral("File access denied.")
+                                         << QStringLiteral(
+                                                "Нет прав на запись в папку \"%2\". Сохраните отчёт в другую папку.")
+                                         << QByteArray();
+    QTest::newRow("disk full") << QStringLiteral("disk full") << QStringLiteral("Disk full.")
+                               << QStringLiteral(
+                                      "На диске не хватает места для \"%1\". Освободите место на диске "
+                                      "или сохраните отчёт на другой диск.")
+                               << QByteArray();
+    QTest::newRow("no such folder") << QStringLiteral("missing folder") << QStringLiteral("Invalid filename.")
+                                    << QStringLiteral("Папки \"%2\" нет. Сохраните отчёт в существующую папку.")
+                                    << QByteArray();
+    QTest::newRow("folder not flushed")
+        << QStringLiteral("folder flush") << QStringLiteral("I/O error 5.")
+        << QStringLiteral(
+               "Отчёт \"%1\" записан, но может пропасть, если сейчас отключится питание: папку не "
+               "удалось записать на диск. Сохраните отчёт ещё раз, а если ошибка повторится — в другую "
+               "папку.")
+        << QByteArray("<html>");
+  }
+  void fileErrorsSayWhichFileAndWhatToDo() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, details);
+    QFETCH(QByteArray, left);
+    Open();
+    const QString folder = fault == QLatin1String("missing folder") ? Path(QStringLiteral("missing")) : Path({});
+    const QString path = QDir(folder).filePath(QStringLiteral("отчёт.html"));
+    if (fault == QLatin1String("read-only")) {
+      PutBytes(path, "earlier");
+      QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    EnterWorkedExample();
+    UnixCalls calls = Calls();
+    if (fault == QLatin1String("folder")) {
+      calls.open = [](const char* name, int flags, mode_t mode) {
+        if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+          errno = EACCES;
+          return -1;
+        }
+        return ::open(name, flags, mode);
+      };
+    } else if (fault == QLatin1String("disk full")) {
+      calls.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+      };
+    } else if (fault == QLatin1String("folder flush")) {
+      calls.fsync = [](int descriptor) {
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+          errno = EIO;
+          return -1;
+        }
+        return ::fsync(descriptor);
+      };
+    }
+    {
+      const ReplacedUnixCalls replaced(calls);
+      SaveAs(path, {true});
+    }
+    QCOMPARE(dialogs_->errors, QStringList{message});
+    QCOMPARE(dialogs_->errorDetails,
+             QStringList{details.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), folder)});
+    QCOMPARE(ReadBytes(path).left(left.size()), left);
+    QCOMPARE(QFileInfo::exists(path), !left.isEmpty());
   }
 };
 

@@ -487,6 +487,24 @@ def own_texts_utf8(page):
         check(texts_line(page) == " первый", f"{name}: a texts file in UTF-8 reads as its letters")
 
 
+def own_texts_unmarked(page):
+    """The delivered texts saved in UTF-16 without a byte-order mark, and in UTF-8 broken off inside its last
+    letter, read as the delivered file does."""
+    page.open()
+    delivered = texts_line(page)
+    source = (pathlib.Path(__file__).parents[2] / "resources" / "shifr.utf8.txt").read_bytes()
+    text = source.decode("utf-8")
+    for name, data in (("utf16le.dat", text.encode("utf-16-le")), ("utf16be.dat", text.encode("utf-16-be")),
+                       ("cut.dat", source[:source.rindex(b".\r\n") - 1])):
+        path = pathlib.Path(tempfile.gettempdir(), f"zirvelon-page-{os.getpid()}-{name}")
+        path.write_bytes(data)
+        page.choose_file(path)
+        path.unlink()
+        page.wait_until("document.getElementById('Announce').textContent.startsWith('Тексты')")
+        check(page.text("Announce") == f"Тексты из файла «{path.name}» прочитаны.", f"{name}: read")
+        check(texts_line(page) == delivered, f"{name}: the delivered texts")
+
+
 # The birth date as people type it, key by key: (keys, what the field shows).
 TYPED_DATES = [
     ("15.03.1985", "15.03.1985"),
@@ -1192,6 +1210,7 @@ def main():
                          lambda: paste(page), lambda: date_typing(page), lambda: date_generated(page, args),
                          lambda: date_note_announced(page), lambda: keyboard(page, args),
                          lambda: about(page), lambda: own_texts(page, args, work), lambda: own_texts_utf8(page),
+                         lambda: own_texts_unmarked(page),
                          lambda: hosting(page, args), lambda: axe(page, args.tools, shots),
                          lambda: layout(browser, page, shots, args, work)):
                 step()

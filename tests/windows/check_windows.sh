@@ -71,6 +71,16 @@ wait_for() {
   done
   return 1
 }
+# Watches for $1 seconds, every quarter of a second, that the command after
+# it never succeeds; fails as soon as it does.
+never_within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 4))); do
+    ! "$@" || return 1
+    sleep 0.25
+  done
+}
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
@@ -99,6 +109,18 @@ subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem
 [ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
   fail "zirvelon-cli.exe is not a console program: $(subsystem zirvelon-cli.exe)"
+
+# The GUI program's answers on a redirected standard output, without a window.
+program_answers_on_the_console() {
+  step "zirvelon.exe --version and --help, redirected"
+  local answer
+  answer=$(cd "$folder" && timeout 60 "$wine" zirvelon.exe --version | tr -d '\r') || fail "zirvelon.exe --version failed"
+  [ "$answer" = "$name $version" ] || fail "zirvelon.exe --version wrote \"$answer\""
+  answer=$(cd "$folder" && timeout 60 "$wine" zirvelon.exe --help | tr -d '\r') || fail "zirvelon.exe --help failed"
+  grep -qxF 'Usage: zirvelon [--help | --version]' <<<"$answer" || fail "zirvelon.exe --help wrote \"$answer\""
+  [ -z "$(xdotool search --onlyvisible --name '^Zirvelon' 2>/dev/null)" ] || fail "zirvelon.exe --help opened a window"
+}
+program_answers_on_the_console
 
 # --- the program folder and the zip -------------------------------------------
 
@@ -341,15 +363,17 @@ wait_for 30 has_main_window || {
   import -window root "$shots/no-main-window.png" 2>/dev/null || true
   fail "no window titled \"$title\" (screen in $shots/no-main-window.png)"
 }
-sleep 2  # the first paint, and a message box that would follow the window
+# A message box that would follow the window is watched for 5 seconds, which
+# also give the window its first paint.
+has_error_box() { [ -n "$(error_boxes)" ]; }
+never_within 5 has_error_box || {
+  import -window root "$shots/error-box.png"
+  fail "a message box captioned \"Zirvelon\" opened within 5 seconds: the texts did not load (screen in $shots/error-box.png)"
+}
 program_runs || fail "the prefix's Wine server lists no zirvelon.exe while its window is open"
 window=$(main_window)
 [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] ||
   fail "the window's title is $(xprop -id "$window" _NET_WM_NAME)"
-[ -z "$(error_boxes)" ] || {
-  import -window root "$shots/error-box.png"
-  fail "a message box captioned \"Zirvelon\" is open: the texts did not load (screen in $shots/error-box.png)"
-}
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no 32 × 32 icon"
 import -window "$window" -frame "$shots/main-window.png" 2>/dev/null || import -window root "$shots/main-window.png"
 import -window root "$shots/screen.png"
@@ -432,6 +456,46 @@ wait_for 10 has_save_dialog || fail "\"Нет\" did not open the Save dialog aga
 xdotool key Escape
 wait_for 10 eval '! has_save_dialog && ! has_question' || fail "the Save dialog did not close on Escape"
 cmp -s "$documents/plain.html" "$work/plain.html" || fail "plain.html changed after \"Нет\""
+
+# A file error in the real window: a report saved over a read-only file
+# (Wine gives a file without write permission the read-only attribute). The
+# box's text is the file error's message, and beneath it one Russian line
+# names the file and says what to do; Ctrl+C puts a Qt message box's
+# caption, texts and buttons on the clipboard, which is read through X.
+file_error_box_names_the_file() {
+  step "a file error's box: the message and, beneath it, the file and what to do"
+  local locked=$documents/locked.html shown copied line
+  shown='C:\users\'"$(id -un)"'\Documents\locked.html'
+  line="Нет прав на запись в \"$shown\". Сохраните отчёт под другим именем или в другую папку."
+  printf 'earlier' >"$locked"
+  chmod 444 "$locked"
+  xdotool mousemove $((main_x + 364)) $((main_y + 377)) click 1  # Save as
+  wait_for 10 has_save_dialog || fail "Save as opened no dialog for locked.html"
+  xdotool type --delay 50 locked.html
+  xdotool key Return
+  wait_for 10 has_question || fail "no question before replacing locked.html"
+  xdotool key Tab space  # "Да": the focus goes from "Нет", the default, to it
+  wait_for 10 eval '[ -n "$(error_boxes)" ] && ! has_save_dialog' || fail "no error box after saving over locked.html"
+  sleep 0.5  # the box's first paint, for the screenshot
+  import -window root "$shots/file-error-box.png"
+  printf '' | xclip -selection clipboard
+  copy_box() {
+    xdotool key ctrl+c
+    copied=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
+    [[ $copied == *"File access denied."* ]]
+  }
+  wait_for 10 copy_box || fail "the error box's text was not copied: $copied (screen in $shots/file-error-box.png)"
+  grep -qxF "File access denied." <<<"$copied" || fail "the box's text is not \"File access denied.\": $copied"
+  grep -qxF "$line" <<<"$copied" || fail "beneath the message the box does not say: $line
+it holds:
+$copied"
+  xdotool key Return
+  wait_for 10 eval '[ -z "$(error_boxes)" ]' || fail "the error box stayed open after OK"
+  [ "$(cat "$locked")" = earlier ] || fail "locked.html changed"
+  chmod 644 "$locked"
+  rm "$locked"
+}
+file_error_box_names_the_file
 # The main window active again for the menu below, its menu bar out of the
 # keyboard mode that a lone Alt of the typing may have put it in.
 sleep 1
