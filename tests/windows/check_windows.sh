@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the Windows build delivers, under Wine on an X display:
 #
-#   - the programs' file resources (icon in every size, Russian version block)
-#     and subsystems;
+#   - the programs' file resources (icon in every size, Russian version block,
+#     application manifest) and subsystems;
 #   - the program folder, and the zip holding the same folder;
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
@@ -95,6 +95,16 @@ done
 wrestool -x --type=14 "$folder/zirvelon.exe" -o "$work/zirvelon.ico" || fail "zirvelon.exe: no icon to extract"
 icon_sizes=$(icotool -l "$work/zirvelon.ico" 2>/dev/null | sed -n 's/.* --width=\([0-9]*\) .*/\1/p' | xargs)
 [ "$icon_sizes" = "16 20 24 32 40 48 64 256" ] || fail "zirvelon.exe's icon holds the sizes $icon_sizes"
+# The application manifest of both programs, read back from their resources
+# (tests/windows/check_manifest.py), and the reader's finding no manifest in
+# a program built without one.
+check_manifests() {
+  python3 "$here/tests/windows/check_manifest.py" "$folder/zirvelon.exe" "$folder/zirvelon-cli.exe" ||
+    fail "the programs' application manifest"
+  python3 "$here/tests/windows/check_manifest.py" --none "$build/bin/hold_file.exe" ||
+    fail "the manifest reader finds a manifest in hold_file.exe"
+}
+check_manifests
 subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem" { print $3, $4 }'; }
 [ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
