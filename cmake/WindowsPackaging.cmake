@@ -145,11 +145,25 @@ set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
 set(ZIRVELON_NSIS_TEXTS ${package_folder}/shifr.dat)
+
+# Authenticode signatures, when the environment of the build names a
+# certificate (ZIRVELON_SIGN_PKCS12 and the rest, cmake/AuthenticodeSign.cmake):
+# the programs once they are stripped, before the installer and the zip take
+# them, and the uninstaller and the installer as makensis makes them. Without
+# a certificate the command changes nothing.
+set(sign ${CMAKE_COMMAND} -D "NAME=${PROJECT_NAME}" -D "URL=${PROJECT_HOMEPAGE_URL}")
+set(sign_script -P ${PROJECT_SOURCE_DIR}/cmake/AuthenticodeSign.cmake)
+# makensis runs it through the shell, with %1 for the file it has made.
+list(JOIN sign "\" \"" ZIRVELON_NSIS_SIGN)
+string(REPLACE ";" "\" \"" script "${sign_script}")
+set(ZIRVELON_NSIS_SIGN "\"${ZIRVELON_NSIS_SIGN}\" -D \"FILE=%1\" \"${script}\"")
 configure_file(${ZIRVELON_RESOURCES}/windows/zirvelon.nsi.in ${CMAKE_BINARY_DIR}/package/zirvelon.nsi @ONLY)
 
 add_custom_target(windows_packages
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder} ${installer} ${zip}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${package_folder} --strip
+  COMMAND ${sign} -D FILE=${package_folder}/zirvelon.exe ${sign_script}
+  COMMAND ${sign} -D FILE=${package_folder}/zirvelon-cli.exe ${sign_script}
   COMMAND ${CMAKE_COMMAND} -D FOLDER=${package_folder} -D OUTPUT=${ZIRVELON_NSIS_FILE_LIST} -D KEPT=shifr.dat
           -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileList.cmake
   COMMAND ${ZIRVELON_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/package/zirvelon.nsi

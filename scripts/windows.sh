@@ -9,7 +9,14 @@
 #   build-windows/Zirvelon-1.0.0.0-win64.zip
 #
 # and checks them, installed and uninstalled under Wine
-# (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/).
+# (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/),
+# and a signed build of them with a throwaway certificate
+# (tests/windows/check_signing.sh).
+#
+# When ZIRVELON_SIGN_PKCS12 names a PKCS#12 file with a code-signing
+# certificate and ZIRVELON_SIGN_PASSWORD_FILE the file holding its password,
+# every .exe it makes is signed (and time-stamped by the server that
+# ZIRVELON_SIGN_TIMESTAMP_URL names, if set): cmake/AuthenticodeSign.cmake.
 # Each run has a Wine prefix of its own, removed at the end with the Wine
 # processes, the X server and the window manager it started.
 set -euo pipefail
@@ -40,6 +47,9 @@ packages=(
   tmux
   # the checks of the programs' resources and of the zip
   icoutils unzip
+  # Authenticode signatures (cmake/AuthenticodeSign.cmake), and the check of
+  # a signed build with a test CA of its own (tests/windows/check_signing.sh)
+  osslsigncode openssl
 )
 "$here/scripts/install-packages.sh" "${packages[@]}"
 
@@ -111,11 +121,17 @@ phase "Wine prefix $WINEPREFIX on display $DISPLAY"
 ctest --preset windows --parallel "$(nproc)"
 phase "tests under Wine"
 
+if [ -n "${ZIRVELON_SIGN_PKCS12:-}" ]; then
+  say "signing the programs, the uninstaller and the installer with $ZIRVELON_SIGN_PKCS12"
+fi
 cmake --build --preset windows --target windows_packages >/dev/null
 phase "installer and zip"
 
 "$here/tests/windows/check_windows.sh" "$here/build-windows" "$linux_cli"
 phase "checks of the installer, the program folder and the programs"
+
+"$here/tests/windows/check_signing.sh" "$here/build-windows"
+phase "signed build with a test certificate, its signatures, and the password kept"
 
 say "done in $((SECONDS - started)) s:"
 ls -l "$here"/build-windows/Zirvelon-*-win64.*
