@@ -48,8 +48,9 @@ packages=(
   # the checks of the programs' resources and of the zip
   icoutils unzip
   # Authenticode signatures (cmake/AuthenticodeSign.cmake), and the check of
-  # a signed build with a test CA of its own (tests/windows/check_signing.sh)
-  osslsigncode openssl
+  # a signed build with a test CA of its own, compared with the unsigned one
+  # (tests/windows/check_signing.sh, scripts/compare-unsigned.py)
+  osslsigncode openssl p7zip-full
 )
 "$here/scripts/install-packages.sh" "${packages[@]}"
 

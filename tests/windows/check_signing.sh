@@ -9,6 +9,8 @@
 #   - zirvelon.exe and zirvelon-cli.exe of the program folder and of the zip,
 #     and the installer: signed with SHA-256, the product's name and web
 #     address, time-stamped; a changed byte, or another CA, fails;
+#   - the signed files the same as the build's own apart from their
+#     signatures, as scripts/compare-unsigned.py sees them;
 #   - uninstall.exe as the installer writes it, installed silently under Wine;
 #   - the password: on no command line of osslsigncode (it reads it from its
 #     file), in no output of the build, and in no file of the build folder
@@ -173,6 +175,19 @@ verify "$build/$package.exe" "$package.exe"
 refused "$build/$package.exe" "$package.exe"
 python3 "$here/tests/windows/check_manifest.py" "$folder/zirvelon.exe" "$folder/zirvelon-cli.exe" >/dev/null ||
   fail "the signed programs' manifest"
+
+# What scripts/reproduce.sh compares a signed release by: the same as the
+# build's own packages apart from the signatures, and no such thing for two
+# different programs.
+step "the signed files the same as the unsigned ones apart from their signatures"
+for file in "$package.exe" "$package.zip" "$name/zirvelon.exe" "$name/zirvelon-cli.exe"; do
+  signed_file=$build/$file
+  [[ $file != "$name"/* ]] || signed_file=$build/package/$file
+  same=$(python3 "$here/scripts/compare-unsigned.py" "$signed_file" "$kept/$file") || fail "$file: $same"
+  step "  $file: $same"
+done
+! python3 "$here/scripts/compare-unsigned.py" "$folder/zirvelon.exe" "$kept/$name/zirvelon-cli.exe" >/dev/null ||
+  fail "compare-unsigned.py finds zirvelon.exe the same as zirvelon-cli.exe"
 
 # --- uninstall.exe, as the installer writes it --------------------------------
 
