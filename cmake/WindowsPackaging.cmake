@@ -21,6 +21,14 @@
 set(ZIRVELON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ZIRVELON_PACKAGE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 
+# --- the programs' resources --------------------------------------------------
+
+# The files that the resource script names (resources/zirvelon.rc.in), which
+# windres reads without telling the build: a change to one of them compiles
+# the script again for both programs.
+set_property(SOURCE ${ZIRVELON_RESOURCE_SCRIPT} DIRECTORY ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/cli
+             APPEND PROPERTY OBJECT_DEPENDS ${ZIRVELON_ICON_FILE} ${ZIRVELON_MANIFEST_FILE})
+
 # --- what the programs need at run time ---------------------------------------
 
 # The MinGW-w64 runtime, where the compiler finds it.
