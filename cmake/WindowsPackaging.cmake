@@ -145,7 +145,13 @@ set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
 set(ZIRVELON_NSIS_TEXTS ${package_folder}/shifr.dat)
+# The name of the uninstall entry's key, by which Windows' tools know the
+# installation (winget's ProductCode).
+set(ZIRVELON_PRODUCT_CODE ${PROJECT_NAME})
 configure_file(${ZIRVELON_RESOURCES}/windows/zirvelon.nsi.in ${CMAKE_BINARY_DIR}/package/zirvelon.nsi @ONLY)
+# The product's facts for winget's manifests, which scripts/windows.sh writes
+# for the installer it has made (cmake/WingetManifests.py).
+configure_file(${ZIRVELON_RESOURCES}/windows/winget.json.in ${CMAKE_BINARY_DIR}/package/winget.json @ONLY)
 
 add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder}

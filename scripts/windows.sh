@@ -7,6 +7,7 @@
 #
 #   build-windows/Zirvelon-1.0.0.0-win64.exe
 #   build-windows/Zirvelon-1.0.0.0-win64.zip
+#   build-windows/winget/                      winget's manifests for that installer
 #
 # and checks them, installed and uninstalled under Wine
 # (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/).
@@ -38,8 +39,8 @@ packages=(
   wine wine64 xvfb xauth x11-utils xdotool xclip openbox imagemagick fonts-liberation locales
   # the console check of zirvelon-cli.exe, in a terminal
   tmux
-  # the checks of the programs' resources and of the zip
-  icoutils unzip
+  # the checks of the programs' resources and of the zip; winget's manifests read back
+  icoutils unzip python3-yaml
 )
 "$here/scripts/install-packages.sh" "${packages[@]}"
 
@@ -113,6 +114,11 @@ phase "tests under Wine"
 
 cmake --build --preset windows --target windows_packages >/dev/null
 phase "installer and zip"
+
+# winget's manifests, for the installer as it is published: made last.
+installer=$(sed -n 's/^OutFile "\(.*\)"$/\1/p' "$here/build-windows/package/zirvelon.nsi")
+python3 "$here/cmake/WingetManifests.py" "$here/build-windows/package/winget.json" "$installer" "$here/build-windows/winget"
+phase "winget manifests in build-windows/winget/"
 
 "$here/tests/windows/check_windows.sh" "$here/build-windows" "$linux_cli"
 phase "checks of the installer, the program folder and the programs"
