@@ -7,11 +7,25 @@
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
 #     in Cyrillic (the report's time of day masked);
+#   - winget's manifests fit the installer: its SHA-256, its name, both
+#     scopes with their switches, which the installations below use, and
+#     the product code, the name of the uninstall entry's key;
+#   - run interactively, the installer asks first for whom, then for the
+#     folder, in Russian (window_texts.exe reads its pages), and Cancel
+#     installs nothing;
 #   - the installer installs silently into the folder that /D= names, with
-#     its shortcut and its entry in the list of installed programs;
+#     its shortcut, its App Paths and its entry in the list of installed
+#     programs, every value of it as Settings and tools read it;
 #     installed again without /D=, it goes into the same folder, replaces
 #     the program, removes what it no longer ships and keeps the user's
 #     changed shifr.dat (the delivered one beside it as shifr.dat.new);
+#   - beside that installation for all users, one for the current user:
+#     an earlier installer with other texts, then this one over it, which
+#     replaces the untouched shifr.dat, then both again over a changed one,
+#     which stays; interactively, one page tells of the upgrade, with
+#     Cancel, and the details are in Russian; while the program runs, the
+#     installer and that installation's quiet uninstall give up; its quiet
+#     uninstall removes it and leaves the one for all users as it was;
 #   - the installed program, started through
 #     the shortcut, opens its window with the texts loaded (screenshots in
 #     <build>/screenshots/); saved through the system's Save dialog, the
@@ -530,6 +544,22 @@ $(cat "$work/page.txt")"
 }
 upgrade_interactively
 
+# While Zirvelon runs, the installer and the quiet uninstall command of the
+# current user's installation give up as well, with exit code 2, and change
+# nothing.
+current_user_while_the_program_runs() {
+  step "the installer $user_switches and the current user's quiet uninstall command while the program runs"
+  local before code=0
+  before=$( (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key"; ls -l --time-style=full-iso "$user_shortcut")
+  # shellcheck disable=SC2086
+  "$wine" "$build/$package.exe" $user_switches || code=$?
+  [ "$code" = 2 ] || fail "the installer $user_switches over the running program ended with $code, not 2"
+  quiet_uninstall "$user_key"
+  [ "$quiet_code" = 2 ] || fail "the current user's quiet uninstall beside the running program ended with $quiet_code, not 2"
+  [ "$( (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key"; ls -l --time-style=full-iso "$user_shortcut")" = "$before" ] ||
+    fail "the current user's installation changed while the program ran"
+}
+
 # The current user's quiet uninstall removes that installation and leaves
 # the one for all users as it is.
 uninstall_for_the_current_user() {
@@ -546,8 +576,6 @@ $(cd "$user_installed" && find .)"
     fail "the current user's App Paths are still there"
   [ "$(machine_state)" = "$machine" ] || fail "the current user's uninstall changed the installation for all users"
 }
-uninstall_for_the_current_user
-
 # A normal user may not write into the program's folder: texts of one's own
 # go to %APPDATA%\Zirvelon, saved as Notepad saves a new file (UTF-8 without
 # a mark). Both programs, started in the program's folder as the shortcut
@@ -702,9 +730,11 @@ quiet_uninstall
 changed=$(find "$installed" "$shortcut" -cnewer "$work/before-setup")
 [ -z "$changed" ] || fail "files changed while the program ran: $changed"
 program_runs || fail "the program no longer runs"
+current_user_while_the_program_runs
 
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
+uninstall_for_the_current_user
 
 # Once more in American English, whose short date puts the month first; only
 # now, since a program started in another locale rewrites the prefix's
