@@ -803,6 +803,19 @@ $left"
   [ -f "$shortcut" ] || fail "the uninstall beside a held file removed the shortcut"
   "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall beside a held file removed $uninstall_key"
 }
+# The other way round: the uninstall for all users leaves an installation
+# for the current user alone, which is installed again for it.
+user_state() {
+  (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+  exported "$user_key"
+  exported "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zirvelon-cli.exe"
+  ls -l --time-style=full-iso "$user_shortcut"
+}
+step "$package.exe $user_switches again, before the uninstall for all users"
+# shellcheck disable=SC2086
+"$wine" "$build/$package.exe" $user_switches || fail "the installer for the current user, run again, ended with $?"
+users_installation=$(user_state)
+
 uninstall_while_a_file_is_held
 
 # Run again, the quiet command removes, before it returns, everything of the
@@ -832,5 +845,10 @@ $left"
   rm -rf "$appdata"
 }
 uninstall_quietly
+
+step "the current user's installation after the uninstall for all users"
+[ "$(user_state)" = "$users_installation" ] || fail "the uninstall for all users changed the current user's installation"
+quiet_uninstall "$user_key"
+[ "$quiet_code" = 0 ] && [ ! -e "$user_installed" ] || fail "the current user's quiet uninstall ended with $quiet_code, leaving $user_installed"
 
 step "all checks passed"
