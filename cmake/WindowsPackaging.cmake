@@ -165,7 +165,13 @@ set(sign_script -P ${PROJECT_SOURCE_DIR}/cmake/AuthenticodeSign.cmake)
 list(JOIN sign "\" \"" ZIRVELON_NSIS_SIGN)
 string(REPLACE ";" "\" \"" script "${sign_script}")
 set(ZIRVELON_NSIS_SIGN "\"${ZIRVELON_NSIS_SIGN}\" -D \"FILE=%1\" \"${script}\"")
+# The name of the uninstall entry's key, by which Windows' tools know the
+# installation (winget's ProductCode).
+set(ZIRVELON_PRODUCT_CODE ${PROJECT_NAME})
 configure_file(${ZIRVELON_RESOURCES}/windows/zirvelon.nsi.in ${CMAKE_BINARY_DIR}/package/zirvelon.nsi @ONLY)
+# The product's facts for winget's manifests, which scripts/windows.sh writes
+# for the installer it has made (cmake/WingetManifests.py).
+configure_file(${ZIRVELON_RESOURCES}/windows/winget.json.in ${CMAKE_BINARY_DIR}/package/winget.json @ONLY)
 
 add_custom_target(windows_packages
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder} ${installer} ${zip}

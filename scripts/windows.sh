@@ -7,6 +7,7 @@
 #
 #   build-windows/Zirvelon-1.0.0.0-win64.exe
 #   build-windows/Zirvelon-1.0.0.0-win64.zip
+#   build-windows/winget/                      winget's manifests for that installer
 #
 # and checks them, installed and uninstalled under Wine
 # (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/),
@@ -45,8 +46,8 @@ packages=(
   wine wine64 xvfb xauth x11-utils xdotool xclip openbox imagemagick fonts-liberation locales
   # the console check of zirvelon-cli.exe, in a terminal
   tmux
-  # the checks of the programs' resources and of the zip
-  icoutils unzip
+  # the checks of the programs' resources and of the zip; winget's manifests read back
+  icoutils unzip python3-yaml
   # Authenticode signatures (cmake/AuthenticodeSign.cmake), and the check of
   # a signed build with a test CA of its own, compared with the unsigned one
   # (tests/windows/check_signing.sh, scripts/compare-unsigned.py)
@@ -127,6 +128,11 @@ if [ -n "${ZIRVELON_SIGN_PKCS12:-}" ]; then
 fi
 cmake --build --preset windows --target windows_packages >/dev/null
 phase "installer and zip"
+
+# winget's manifests, for the installer as it is published: made last.
+installer=$(sed -n 's/^OutFile "\(.*\)"$/\1/p' "$here/build-windows/package/zirvelon.nsi")
+python3 "$here/cmake/WingetManifests.py" "$here/build-windows/package/winget.json" "$installer" "$here/build-windows/winget"
+phase "winget manifests in build-windows/winget/"
 
 "$here/tests/windows/check_windows.sh" "$here/build-windows" "$linux_cli"
 phase "checks of the installer, the program folder and the programs"
