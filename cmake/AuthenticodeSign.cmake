@@ -5,9 +5,9 @@
 #   ZIRVELON_SIGN_PASSWORD_FILE   the file holding the PKCS#12 file's password
 #   ZIRVELON_SIGN_TIMESTAMP_URL   an RFC 3161 time-stamp server (optional)
 #
-# Without ZIRVELON_SIGN_PKCS12 it leaves the file as it is. The password
-# stays in its file: osslsigncode reads it from there (-readpass), so it is
-# on no command line and in no output.
+# Without ZIRVELON_SIGN_PKCS12 it leaves the file as it is; when signing
+# fails, it removes it. The password stays in its file: osslsigncode reads
+# it from there (-readpass), so it is on no command line and in no output.
 #
 #   cmake -D FILE=program.exe -D NAME=<product> -D URL=<web address> -P cmake/AuthenticodeSign.cmake
 #
@@ -62,9 +62,12 @@ execute_process(
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
+# A file that could not be signed goes too, so that no unsigned file stands
+# where the signed one belongs (makensis keeps an installer whose !finalize
+# command failed).
 if(NOT result EQUAL 0)
-  file(REMOVE "${signed}")
-  message(FATAL_ERROR "Signing ${FILE} failed (osslsigncode ${result}):\n${output}")
+  file(REMOVE "${signed}" "${FILE}")
+  message(FATAL_ERROR "Signing ${FILE} failed (osslsigncode ${result}), and it is removed:\n${output}")
 endif()
 execute_process(COMMAND chmod --reference=${FILE} ${signed} COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME "${signed}" "${FILE}")

@@ -18,8 +18,9 @@
 # certificate and ZIRVELON_SIGN_PASSWORD_FILE the file holding its password,
 # every .exe it makes is signed (and time-stamped by the server that
 # ZIRVELON_SIGN_TIMESTAMP_URL names, if set): cmake/AuthenticodeSign.cmake.
-# Each run has a Wine prefix of its own, removed at the end with the Wine
-# processes, the X server and the window manager it started.
+# Each run has Wine prefixes of its own (one for the tests, one for each
+# check of the packages), removed at the end with the Wine processes, the X
+# server and the window manager it started.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
@@ -91,11 +92,14 @@ phase "Linux zirvelon-cli in $host_build"
 # --- a Wine prefix and an X display for this run ------------------------------
 
 session=$(mktemp -d "${TMPDIR:-/tmp}/zirvelon-windows.XXXXXX")
-export WINEPREFIX=$session/prefix WINEDEBUG=-all
+export WINEPREFIX=$session/prefix-tests WINEDEBUG=-all
 wineserver=/usr/lib/wine/wineserver64
 xvfb_pid="" openbox_pid=""
 finish() {
-  "$wineserver" -k 2>/dev/null || true
+  local prefix
+  for prefix in "$session"/prefix*; do
+    [ ! -d "$prefix" ] || WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  done
   [ -z "$openbox_pid" ] || kill "$openbox_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -111,11 +115,17 @@ export DISPLAY=:$(cat "$session/display")
 openbox --sm-disable >"$session/openbox.log" 2>&1 &
 openbox_pid=$!
 
-# One Wine server for the whole run, so that each test program starts in a
-# fraction of a second, and a new prefix.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
-LC_ALL=ru_RU.UTF-8 /usr/lib/wine/wine64 wineboot -i >"$session/wineboot.log" 2>&1
+# A new Wine prefix NAME for what follows, with one Wine server, so that each
+# program starts in a fraction of a second; the prefix before it ends with
+# its server.
+new_prefix() {
+  "$wineserver" -k 2>/dev/null || true
+  export WINEPREFIX=$session/prefix-$1
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" -p
+  LC_ALL=ru_RU.UTF-8 /usr/lib/wine/wine64 wineboot -i >"$session/wineboot-$1.log" 2>&1
+}
+new_prefix tests
 phase "Wine prefix $WINEPREFIX on display $DISPLAY"
 
 # --- tests, packages, checks --------------------------------------------------
@@ -134,9 +144,13 @@ installer=$(sed -n 's/^OutFile "\(.*\)"$/\1/p' "$here/build-windows/package/zirv
 python3 "$here/cmake/WingetManifests.py" "$here/build-windows/package/winget.json" "$installer" "$here/build-windows/winget"
 phase "winget manifests in build-windows/winget/"
 
+# Each check in a Wine prefix of its own: what one installed, the other
+# does not see.
+new_prefix check-windows
 "$here/tests/windows/check_windows.sh" "$here/build-windows" "$linux_cli"
 phase "checks of the installer, the program folder and the programs"
 
+new_prefix check-signing
 "$here/tests/windows/check_signing.sh" "$here/build-windows"
 phase "signed build with a test certificate, its signatures, and the password kept"
 

@@ -12,6 +12,9 @@
 #   - the signed files the same as the build's own apart from their
 #     signatures, as scripts/compare-unsigned.py sees them;
 #   - uninstall.exe as the installer writes it, installed silently under Wine;
+#   - signing that fails (no password file, a wrong password, no such
+#     certificate, no time-stamp server, and each of osslsigncode's calls
+#     failing in turn): the build fails, leaving no installer and no zip;
 #   - the password: on no command line of osslsigncode (it reads it from its
 #     file), in no output of the build, and in no file of the build folder
 #     or the installation, neither as bytes nor in UTF-16.
@@ -115,22 +118,60 @@ for _ in $(seq 100); do [ -s "$work/tsa.port" ] && break; sleep 0.1; done
 
 # --- the signed build ---------------------------------------------------------
 
-# Every command line that osslsigncode gets, as ps would show it.
+# Every command line that osslsigncode gets, as ps would show it; with
+# SIGN_FAILS=N, its N-th signing fails.
 mkdir "$work/tools"
 cat >"$work/tools/osslsigncode" <<EOF
 #!/bin/sh
 printf '%s\n' "\$*" >>"$work/osslsigncode.commands"
+if [ "\$1" = sign ] && [ "\$(grep -c '^sign ' "$work/osslsigncode.commands")" = "\${SIGN_FAILS:-0}" ]; then
+  echo "osslsigncode: this signing fails, as the test asks" >&2
+  exit 1
+fi
 exec $(command -v osslsigncode) "\$@"
 EOF
 chmod +x "$work/tools/osslsigncode"
-
-step "the packages made again, signed"
+timestamp_url=http://127.0.0.1:$(cat "$work/tsa.port")/
+# Makes the packages with the test's certificate, its password and its
+# time-stamp server, and the environment changed as the arguments say (env).
+packages() {
+  rm -f "$work/osslsigncode.commands"
+  env PATH="$work/tools:$PATH" ZIRVELON_SIGN_PKCS12="$work/signer.p12" ZIRVELON_SIGN_PASSWORD_FILE="$work/password" \
+    ZIRVELON_SIGN_TIMESTAMP_URL="$timestamp_url" env "$@" cmake --build "$build" --target windows_packages \
+    </dev/null >"$work/build.log" 2>&1
+}
 mkdir "$kept"
 mv "$build/$package.exe" "$build/$package.zip" "$folder" "$kept/"
-PATH=$work/tools:$PATH ZIRVELON_SIGN_PKCS12=$work/signer.p12 ZIRVELON_SIGN_PASSWORD_FILE=$work/password \
-  ZIRVELON_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$work/tsa.port")/ \
-  cmake --build "$build" --target windows_packages >"$work/build.log" 2>&1 ||
-  fail "the signed build failed: $(tail -n 30 "$work/build.log")"
+
+# Each way that signing fails, osslsigncode's calls failing in turn among
+# them: the build fails, and leaves no installer and no zip, signed or not.
+step "signing that fails fails the build"
+printf 'not-the-password\n' >"$work/wrong-password"
+closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# Each case: what fails | how the environment changes | what the build says.
+while IFS='|' read -r what change said; do
+  read -ra change <<<"$change"
+  ! packages "${change[@]}" || fail "$what: the build did not fail"
+  # (CMake wraps its messages: the lines joined)
+  tr -s ' \n' ' ' <"$work/build.log" | grep -qF -- "$said" || fail "$what: the build does not say \"$said\": $(tail -n 20 "$work/build.log")"
+  for file in "$package.exe" "$package.zip"; do
+    [ ! -e "$build/$file" ] || fail "$what: the failed build left $file"
+  done
+  step "  $what: failed, no installer, no zip"
+done <<EOF
+no password file|-u ZIRVELON_SIGN_PASSWORD_FILE|ZIRVELON_SIGN_PASSWORD_FILE names the file holding its password
+a wrong password|ZIRVELON_SIGN_PASSWORD_FILE=$work/wrong-password|Signing $folder/zirvelon.exe failed
+no such certificate|ZIRVELON_SIGN_PKCS12=$work/none.p12|ZIRVELON_SIGN_PKCS12: no file $work/none.p12
+a password file but no certificate|-u ZIRVELON_SIGN_PKCS12|but no certificate
+no time-stamp server|ZIRVELON_SIGN_TIMESTAMP_URL=http://127.0.0.1:$closed_port/|Signing $folder/zirvelon.exe failed
+signing zirvelon.exe|SIGN_FAILS=1|Signing $folder/zirvelon.exe failed
+signing zirvelon-cli.exe|SIGN_FAILS=2|Signing $folder/zirvelon-cli.exe failed
+signing the uninstaller|SIGN_FAILS=3|UninstFinalize command returned
+signing the installer|SIGN_FAILS=4|Signing $build/$package.exe failed
+EOF
+
+step "the packages made again, signed"
+packages || fail "the signed build failed: $(tail -n 30 "$work/build.log")"
 [ "$(grep -c '^sign ' "$work/osslsigncode.commands")" = 4 ] ||
   fail "osslsigncode signed $(grep -c '^sign ' "$work/osslsigncode.commands") files, not 4 (2 programs, the uninstaller, the installer)"
 while read -r command; do
