@@ -7,8 +7,10 @@
 #                               them in the same order from any build; the
 #                               output path is the program's folder afterwards
 #   ZirvelonRecordFiles KEY     a value named after each file (its path in the
-#                               folder) in the registry key HKLM\KEY, so that a
-#                               later installer knows what this one installed
+#                               folder) in the registry key KEY under HKLM or
+#                               HKCU, as the installation is for all users or
+#                               for one (SHCTX), so that a later installer
+#                               knows what this one installed
 #   ZirvelonRemoveFiles DIR     a Delete for every file in the folder DIR
 #   ZirvelonRemoveFolders DIR   ZirvelonRemoveFolder DIR\sub for each folder,
 #                               deepest first (the script defines that macro)
@@ -45,7 +47,7 @@ set(record "")
 set(remove "")
 foreach(file IN LISTS files)
   string(REPLACE "/" "\\" file "${file}")
-  string(APPEND record "  WriteRegStr HKLM \"\${KEY}\" \"${file}\" \"\"\n")
+  string(APPEND record "  WriteRegStr SHCTX \"\${KEY}\" \"${file}\" \"\"\n")
   string(APPEND remove "  Delete \"\${DIR}\\${file}\"\n")
 endforeach()
 string(APPEND text "!macro ZirvelonRecordFiles KEY\n${record}!macroend\n")

@@ -21,6 +21,14 @@
 set(ZIRVELON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ZIRVELON_PACKAGE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 
+# --- the programs' resources --------------------------------------------------
+
+# The files that the resource script names (resources/zirvelon.rc.in), which
+# windres reads without telling the build: a change to one of them compiles
+# the script again for both programs.
+set_property(SOURCE ${ZIRVELON_RESOURCE_SCRIPT} DIRECTORY ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/cli
+             APPEND PROPERTY OBJECT_DEPENDS ${ZIRVELON_ICON_FILE} ${ZIRVELON_MANIFEST_FILE})
+
 # --- what the programs need at run time ---------------------------------------
 
 # The MinGW-w64 runtime, where the compiler finds it.
@@ -145,11 +153,31 @@ set(ZIRVELON_NSIS_INSTALLER ${installer})
 set(ZIRVELON_NSIS_ICON ${ZIRVELON_RESOURCES}/icons/zirvelon.ico)
 set(ZIRVELON_NSIS_FILE_LIST ${CMAKE_BINARY_DIR}/package/files.nsh)
 set(ZIRVELON_NSIS_TEXTS ${package_folder}/shifr.dat)
+
+# Authenticode signatures, when the environment of the build names a
+# certificate (ZIRVELON_SIGN_PKCS12 and the rest, cmake/AuthenticodeSign.cmake):
+# the programs once they are stripped, before the installer and the zip take
+# them, and the uninstaller and the installer as makensis makes them. Without
+# a certificate the command changes nothing.
+set(sign ${CMAKE_COMMAND} -D "NAME=${PROJECT_NAME}" -D "URL=${PROJECT_HOMEPAGE_URL}")
+set(sign_script -P ${PROJECT_SOURCE_DIR}/cmake/AuthenticodeSign.cmake)
+# makensis runs it through the shell, with %1 for the file it has made.
+list(JOIN sign "\" \"" ZIRVELON_NSIS_SIGN)
+string(REPLACE ";" "\" \"" script "${sign_script}")
+set(ZIRVELON_NSIS_SIGN "\"${ZIRVELON_NSIS_SIGN}\" -D \"FILE=%1\" \"${script}\"")
+# The name of the uninstall entry's key, by which Windows' tools know the
+# installation (winget's ProductCode).
+set(ZIRVELON_PRODUCT_CODE ${PROJECT_NAME})
 configure_file(${ZIRVELON_RESOURCES}/windows/zirvelon.nsi.in ${CMAKE_BINARY_DIR}/package/zirvelon.nsi @ONLY)
+# The product's facts for winget's manifests, which scripts/windows.sh writes
+# for the installer it has made (cmake/WingetManifests.py).
+configure_file(${ZIRVELON_RESOURCES}/windows/winget.json.in ${CMAKE_BINARY_DIR}/package/winget.json @ONLY)
 
 add_custom_target(windows_packages
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_folder} ${installer} ${zip}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${package_folder} --strip
+  COMMAND ${sign} -D FILE=${package_folder}/zirvelon.exe ${sign_script}
+  COMMAND ${sign} -D FILE=${package_folder}/zirvelon-cli.exe ${sign_script}
   COMMAND ${CMAKE_COMMAND} -D FOLDER=${package_folder} -D OUTPUT=${ZIRVELON_NSIS_FILE_LIST} -D KEPT=shifr.dat
           -P ${PROJECT_SOURCE_DIR}/cmake/NsisFileList.cmake
   COMMAND ${ZIRVELON_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/package/zirvelon.nsi

@@ -11,6 +11,11 @@
 # holds the source of the first build. Where files differ, diffoscope says
 # how (its reports in build-reproduce/diffoscope/) and the script fails.
 #
+# A signed first build (ZIRVELON_SIGN_PKCS12, scripts/windows.sh) is
+# compared with a second one made without the certificate: its Windows
+# files must be the same apart from their signatures, the programs in the
+# installer and in the zip included (scripts/compare-unsigned.py).
+#
 #   scripts/package.sh && scripts/windows.sh && scripts/reproduce.sh
 #
 # scripts/test.sh runs it last. The second build reuses Qt for Windows from
@@ -22,7 +27,7 @@ second=$work/zirvelon-second-clone
 say() { printf 'reproduce: %s\n' "$*"; }
 started=$SECONDS
 
-"$here/scripts/install-packages.sh" git diffoscope
+"$here/scripts/install-packages.sh" git diffoscope python3 p7zip-full
 
 first=(build/*.deb build-windows/*-win64.exe build-windows/*-win64.zip
        build-windows/package/*/zirvelon.exe build-windows/package/*/zirvelon-cli.exe)
@@ -48,13 +53,15 @@ case $(umask) in
   *) other_umask=0002 ;;
 esac
 say "second build of $commit in $second, umask $other_umask"
-(umask "$other_umask" && "$second/scripts/release.sh") >"$work/release.log" 2>&1 || {
+(umask "$other_umask" && env -u ZIRVELON_SIGN_PKCS12 -u ZIRVELON_SIGN_PASSWORD_FILE -u ZIRVELON_SIGN_TIMESTAMP_URL \
+  "$second/scripts/release.sh") >"$work/release.log" 2>&1 || {
   tail -n 40 "$work/release.log"
   say "the second build failed (whole output in $work/release.log)"
   exit 1
 }
 
 different=()
+signed=0
 for file in "${first[@]}"; do
   case $file in
     build/*) again=$second/build-release/${file#build/} ;;
@@ -62,6 +69,9 @@ for file in "${first[@]}"; do
   esac
   if cmp -s "$file" "$again"; then
     say "same bytes: $file $(sha256sum <"$file" | cut -c1-16)"
+  elif [[ $file == build-windows/* ]] && unsigned=$("$here/scripts/compare-unsigned.py" "$file" "$again"); then
+    say "signed, $unsigned: $file"
+    signed=$((signed + 1))
   else
     say "DIFFERENT: $file and $again"
     different+=("$file=$again")
@@ -79,4 +89,8 @@ if [ ${#different[@]} -gt 0 ]; then
   say "FAILED: ${#different[@]} of ${#first[@]} files differ between two builds of $commit"
   exit 1
 fi
-say "all ${#first[@]} files the same in both builds ($((SECONDS - started)) s)"
+if [ "$signed" -gt 0 ]; then
+  say "all ${#first[@]} files the same in both builds, $signed of them apart from their signatures ($((SECONDS - started)) s)"
+else
+  say "all ${#first[@]} files the same in both builds ($((SECONDS - started)) s)"
+fi

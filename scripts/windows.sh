@@ -7,11 +7,20 @@
 #
 #   build-windows/Zirvelon-1.0.0.0-win64.exe
 #   build-windows/Zirvelon-1.0.0.0-win64.zip
+#   build-windows/winget/                      winget's manifests for that installer
 #
 # and checks them, installed and uninstalled under Wine
-# (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/).
-# Each run has a Wine prefix of its own, removed at the end with the Wine
-# processes, the X server and the window manager it started.
+# (tests/windows/check_windows.sh; screenshots in build-windows/screenshots/),
+# and a signed build of them with a throwaway certificate
+# (tests/windows/check_signing.sh).
+#
+# When ZIRVELON_SIGN_PKCS12 names a PKCS#12 file with a code-signing
+# certificate and ZIRVELON_SIGN_PASSWORD_FILE the file holding its password,
+# every .exe it makes is signed (and time-stamped by the server that
+# ZIRVELON_SIGN_TIMESTAMP_URL names, if set): cmake/AuthenticodeSign.cmake.
+# Each run has Wine prefixes of its own (one for the tests, one for each
+# check of the packages), removed at the end with the Wine processes, the X
+# server and the window manager it started.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
@@ -38,8 +47,12 @@ packages=(
   wine wine64 xvfb xauth x11-utils xdotool xclip openbox imagemagick fonts-liberation locales
   # the console check of zirvelon-cli.exe, in a terminal
   tmux
-  # the checks of the programs' resources and of the zip
-  icoutils unzip
+  # the checks of the programs' resources and of the zip; winget's manifests read back
+  icoutils unzip python3-yaml
+  # Authenticode signatures (cmake/AuthenticodeSign.cmake), and the check of
+  # a signed build with a test CA of its own, compared with the unsigned one
+  # (tests/windows/check_signing.sh, scripts/compare-unsigned.py)
+  osslsigncode openssl p7zip-full
 )
 "$here/scripts/install-packages.sh" "${packages[@]}"
 
@@ -79,11 +92,14 @@ phase "Linux zirvelon-cli in $host_build"
 # --- a Wine prefix and an X display for this run ------------------------------
 
 session=$(mktemp -d "${TMPDIR:-/tmp}/zirvelon-windows.XXXXXX")
-export WINEPREFIX=$session/prefix WINEDEBUG=-all
+export WINEPREFIX=$session/prefix-tests WINEDEBUG=-all
 wineserver=/usr/lib/wine/wineserver64
 xvfb_pid="" openbox_pid=""
 finish() {
-  "$wineserver" -k 2>/dev/null || true
+  local prefix
+  for prefix in "$session"/prefix*; do
+    [ ! -d "$prefix" ] || WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  done
   [ -z "$openbox_pid" ] || kill "$openbox_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -99,11 +115,17 @@ export DISPLAY=:$(cat "$session/display")
 openbox --sm-disable >"$session/openbox.log" 2>&1 &
 openbox_pid=$!
 
-# One Wine server for the whole run, so that each test program starts in a
-# fraction of a second, and a new prefix.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
-LC_ALL=ru_RU.UTF-8 /usr/lib/wine/wine64 wineboot -i >"$session/wineboot.log" 2>&1
+# A new Wine prefix NAME for what follows, with one Wine server, so that each
+# program starts in a fraction of a second; the prefix before it ends with
+# its server.
+new_prefix() {
+  "$wineserver" -k 2>/dev/null || true
+  export WINEPREFIX=$session/prefix-$1
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" -p
+  LC_ALL=ru_RU.UTF-8 /usr/lib/wine/wine64 wineboot -i >"$session/wineboot-$1.log" 2>&1
+}
+new_prefix tests
 phase "Wine prefix $WINEPREFIX on display $DISPLAY"
 
 # --- tests, packages, checks --------------------------------------------------
@@ -111,11 +133,26 @@ phase "Wine prefix $WINEPREFIX on display $DISPLAY"
 ctest --preset windows --parallel "$(nproc)"
 phase "tests under Wine"
 
+if [ -n "${ZIRVELON_SIGN_PKCS12:-}" ]; then
+  say "signing the programs, the uninstaller and the installer with $ZIRVELON_SIGN_PKCS12"
+fi
 cmake --build --preset windows --target windows_packages >/dev/null
 phase "installer and zip"
 
+# winget's manifests, for the installer as it is published: made last.
+installer=$(sed -n 's/^OutFile "\(.*\)"$/\1/p' "$here/build-windows/package/zirvelon.nsi")
+python3 "$here/cmake/WingetManifests.py" "$here/build-windows/package/winget.json" "$installer" "$here/build-windows/winget"
+phase "winget manifests in build-windows/winget/"
+
+# Each check in a Wine prefix of its own: what one installed, the other
+# does not see.
+new_prefix check-windows
 "$here/tests/windows/check_windows.sh" "$here/build-windows" "$linux_cli"
 phase "checks of the installer, the program folder and the programs"
+
+new_prefix check-signing
+"$here/tests/windows/check_signing.sh" "$here/build-windows"
+phase "signed build with a test certificate, its signatures, and the password kept"
 
 say "done in $((SECONDS - started)) s:"
 ls -l "$here"/build-windows/Zirvelon-*-win64.*

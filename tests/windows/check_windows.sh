@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Checks what the Windows build delivers, under Wine on an X display:
 #
-#   - the programs' file resources (icon in every size, Russian version block)
-#     and subsystems;
+#   - the programs' file resources (icon in every size, Russian version block,
+#     application manifest) and subsystems;
 #   - the program folder, and the zip holding the same folder;
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
 #     in Cyrillic (the report's time of day masked);
+#   - winget's manifests fit the installer: its SHA-256, its name, both
+#     scopes with their switches, which the installations below use, and
+#     the product code, the name of the uninstall entry's key;
+#   - run interactively, the installer asks first for whom, then for the
+#     folder, in Russian (window_texts.exe reads its pages), and Cancel
+#     installs nothing;
 #   - the installer installs silently into the folder that /D= names, with
-#     its shortcut and its entry in the list of installed programs;
+#     its shortcut, its App Paths and its entry in the list of installed
+#     programs, every value of it as Settings and tools read it;
 #     installed again without /D=, it goes into the same folder, replaces
 #     the program, removes what it no longer ships and keeps the user's
 #     changed shifr.dat (the delivered one beside it as shifr.dat.new);
+#   - beside that installation for all users, one for the current user:
+#     an earlier installer with other texts, then this one over it, which
+#     replaces the untouched shifr.dat, then both again over a changed one,
+#     which stays; interactively, one page tells of the upgrade, with
+#     Cancel, and the details are in Russian; while the program runs, the
+#     installer and that installation's quiet uninstall give up; its quiet
+#     uninstall removes it and leaves the one for all users as it was;
 #   - the installed program, started through
 #     the shortcut, opens its window with the texts loaded (screenshots in
 #     <build>/screenshots/); saved through the system's Save dialog, the
@@ -55,6 +69,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$shots"
 mkdir -p "$shots"
+
+check_day=$(date +%Y%m%d)
 
 step() { printf 'check_windows: %s\n' "$*"; }
 fail() {
@@ -105,6 +121,16 @@ done
 wrestool -x --type=14 "$folder/zirvelon.exe" -o "$work/zirvelon.ico" || fail "zirvelon.exe: no icon to extract"
 icon_sizes=$(icotool -l "$work/zirvelon.ico" 2>/dev/null | sed -n 's/.* --width=\([0-9]*\) .*/\1/p' | xargs)
 [ "$icon_sizes" = "16 20 24 32 40 48 64 256" ] || fail "zirvelon.exe's icon holds the sizes $icon_sizes"
+# The application manifest of both programs, read back from their resources
+# (tests/windows/check_manifest.py), and the reader's finding no manifest in
+# a program built without one.
+check_manifests() {
+  python3 "$here/tests/windows/check_manifest.py" "$folder/zirvelon.exe" "$folder/zirvelon-cli.exe" ||
+    fail "the programs' application manifest"
+  python3 "$here/tests/windows/check_manifest.py" --none "$build/bin/hold_file.exe" ||
+    fail "the manifest reader finds a manifest in hold_file.exe"
+}
+check_manifests
 subsystem() { x86_64-w64-mingw32-objdump -p "$folder/$1" | awk '$1 == "Subsystem" { print $3, $4 }'; }
 [ "$(subsystem zirvelon.exe)" = "(Windows GUI)" ] || fail "zirvelon.exe is not a GUI program: $(subsystem zirvelon.exe)"
 [ "$(subsystem zirvelon-cli.exe)" = "(Windows CUI)" ] ||
@@ -221,6 +247,70 @@ shortcut=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/$na
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
 [ ! -e "$installed" ] || fail "$installed is there before the installation"
 
+# winget's manifests, read back and checked against the installer; the
+# installations below use their switches of each scope.
+check_winget_manifests() {
+  step "winget's manifests in $build/winget"
+  local checked
+  checked=$(python3 "$here/tests/windows/check_winget.py" "$build/winget" "$build/$package.exe" "$version") ||
+    fail "winget's manifests do not fit the installer"
+  { read -r user_switches; read -r machine_switches; read -r product_code; } <<<"$checked"
+  [ "$product_code" = "$name" ] || fail "winget's ProductCode is $product_code, the uninstall entry's key $name"
+}
+check_winget_manifests
+
+# The installer's window, as window_texts.exe reads it: the texts of the
+# page shown, and the details.
+installer_page() { "$wine" "$build/bin/window_texts.exe" "$name $version" 2>/dev/null | tr -d '\r' >"$work/page.txt"; }
+page_shows() { installer_page && grep -qF -- "$1" "$work/page.txt"; }
+installer_key() {
+  local window
+  window=$(xdotool search --onlyvisible --name "^$name $version" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "no installer window for the key $1"
+  xdotool windowactivate --sync "$window" key "$1"
+}
+# Fails when the page's texts hold a Latin word that is no name: paths and
+# file names, and the product's name, may be Latin.
+expect_russian_page() {
+  python3 - "$name" "$work/page.txt" "$1" <<'PY' || fail "$1 holds Latin words:
+$(cat "$work/page.txt")"
+import re, sys
+name, page = sys.argv[1], open(sys.argv[2], encoding="utf-8").read()
+words = [w.strip("«»\"'()[],.:;!?&") for w in page.split()]
+latin = [w for w in words if re.search("[A-Za-z]", w) and w != name and "\\" not in w
+         and not re.fullmatch(r"[\w.+-]+\.[a-z]{2,4}", w)]
+sys.exit(f"Latin: {latin}" if latin else 0)
+PY
+}
+
+# Interactively, before any installation, the first page asks for whom:
+# for all users (chosen, since the account may) or for the current user;
+# the folder page then offers Program Files. Cancel, confirmed, installs
+# nothing and ends with exit code 1.
+ask_for_whom() {
+  step "$package.exe, run interactively: for whom, and the folder"
+  "$wine" "$build/$package.exe" &
+  local installer=$! code=0
+  wait_for 30 page_shows "Установить только для текущего пользователя" || fail "no page asks for whom:
+$(cat "$work/page.txt")"
+  grep -qxF "Установить для всех пользователей" "$work/page.txt" || fail "the page offers no installation for all users"
+  expect_russian_page "the page that asks for whom"
+  import -window root "$shots/installer-mode.png"
+  installer_key Return
+  wait_for 30 page_shows "C:\\Program Files\\$name" || fail "the folder page does not offer C:\\Program Files\\$name:
+$(cat "$work/page.txt")"
+  expect_russian_page "the folder page"
+  installer_key Escape
+  wait_for 10 page_shows "Вы действительно" || fail "Cancel asked nothing:
+$(cat "$work/page.txt")"
+  installer_key Return
+  wait "$installer" || code=$?
+  [ "$code" = 1 ] || fail "the cancelled installer ended with $code, not 1"
+  ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the cancelled installer wrote $uninstall_key"
+  [ ! -e "$program_files/$name" ] || fail "the cancelled installer made $program_files/$name"
+}
+ask_for_whom
+
 step "$package.exe /S /D=$installed_windows"
 "$wine" "$build/$package.exe" /S "/D=$installed_windows" || fail "the installer ended with $?"
 wait_for 30 test -f "$installed/uninstall.exe" || fail "no uninstaller in $installed"
@@ -249,20 +339,59 @@ lnk_string() {
 }
 hex <"$shortcut" | grep -Eq "$(lnk_string "$installed_windows")" ||
   fail "the shortcut does not start the program in $installed_windows"
-# The key as a .reg file (UTF-16), whose lines read "Name"="value" with
-# backslashes and quotes escaped.
-"$wine" reg export "$uninstall_key" "$(windows_path "$work/uninstall.reg")" >/dev/null 2>&1 || fail "no $uninstall_key"
-registry=$(iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r')
-expect_value() {
-  grep -qxF "\"$1\"=\"$(sed 's/[\\"]/\\&/g' <<<"$2")\"" <<<"$registry" || fail "$uninstall_key: $1 is not \"$2\":
-$registry"
+# A key as a .reg file (UTF-16), whose lines read "Name"="value" with
+# backslashes and quotes escaped, and "Name"=dword:0000000a.
+exported() {
+  rm -f "$work/exported.reg"
+  "$wine" reg export "$1" "$(windows_path "$work/exported.reg")" >/dev/null 2>&1 || fail "no $1"
+  iconv -f UTF-16 -t UTF-8 "$work/exported.reg" | tr -d '\r'
 }
-expect_value DisplayName "$name"
-expect_value DisplayVersion "$version"
-expect_value Publisher "$maker"
-expect_value DisplayIcon "$installed_windows\\zirvelon.exe,0"
-expect_value InstallLocation "$installed_windows"
-expect_value UninstallString "\"$installed_windows\\uninstall.exe\""
+reg_string() { printf '"%s"' "$(sed 's/[\\"]/\\&/g' <<<"$1")"; }
+fact() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1], encoding="utf-8"))[sys.argv[2]])' "$build/package/winget.json" "$1"; }
+# The uninstall entry KEY of the installation in the folder FOLDER (Windows'
+# path) as Settings and tools read it, its App Paths beside it, and the
+# SHA-256 of the delivered texts TEXTS (default: this version's).
+check_entry() {
+  local key=$1 folder_windows=$2 texts=${3:-$here/resources/shifr.dat} registry folder minor
+  registry=$(exported "$key")
+  expect_value() {
+    grep -qxF "\"$1\"=$2" <<<"$registry" || fail "$key: $1 is not $2:
+$registry"
+  }
+  expect_value DisplayName "$(reg_string "$name")"
+  expect_value DisplayVersion "$(reg_string "$version")"
+  expect_value VersionMajor "dword:$(printf %08x "${version%%.*}")"
+  minor=${version#*.}
+  expect_value VersionMinor "dword:$(printf %08x "${minor%%.*}")"
+  expect_value Publisher "$(reg_string "$maker")"
+  expect_value DisplayIcon "$(reg_string "$folder_windows\\zirvelon.exe,0")"
+  expect_value InstallLocation "$(reg_string "$folder_windows")"
+  expect_value UninstallString "$(reg_string "\"$folder_windows\\uninstall.exe\"")"
+  expect_value URLInfoAbout "$(reg_string "$(fact homepage)")"
+  expect_value HelpLink "$(reg_string "$(fact help)")"
+  expect_value URLUpdateInfo "$(reg_string "$(fact download)")"
+  expect_value DeliveredTextsSha256 "$(reg_string "$(sha256sum <"$texts" | cut -d' ' -f1)")"
+  # The day of the installation, by the clock of the run: the day when the
+  # check began or, past midnight, today.
+  grep -qxE "\"InstallDate\"=\"($check_day|$(date +%Y%m%d))\"" <<<"$registry" || fail "$key: InstallDate is not the day of the installation:
+$registry"
+  # The folder's size in KB, as the installer measured it: the file sizes,
+  # summed; the install log was still being written then.
+  folder=$(unix_path "$folder_windows")
+  local kb size
+  kb=$(find "$folder" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')
+  size=$(sed -n 's/^"EstimatedSize"=dword:\(.*\)$/\1/p' <<<"$registry")
+  [ -n "$size" ] && [ $((kb - 16#$size)) -ge 0 ] && [ $((kb - 16#$size)) -le 1 ] ||
+    fail "$key: EstimatedSize is ${size:-missing} (hex), the folder holds $kb KB"
+  local program paths
+  for program in zirvelon.exe zirvelon-cli.exe; do
+    paths=$(exported "${key%%\\*}\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$program")
+    grep -qxF "@=$(reg_string "$folder_windows\\$program")" <<<"$paths" &&
+      grep -qxF "\"Path\"=$(reg_string "$folder_windows")" <<<"$paths" || fail "App Paths of $program:
+$paths"
+  done
+}
+check_entry "$uninstall_key" "$installed_windows"
 
 step "the installed zirvelon-cli.exe"
 installed_out=$(cd "$installed" && "$wine" ./zirvelon-cli.exe "${petrov[@]}" | od -c)
@@ -279,7 +408,7 @@ quiet_uninstall() {
   local before_temp
   before_temp=$(cd "$temp" && find . | LC_ALL=C sort)
   quiet_code=0
-  "$wine" "$build/bin/run_registered_command.exe" "${uninstall_key#HKLM\\}" QuietUninstallString || quiet_code=$?
+  "$wine" "$build/bin/run_registered_command.exe" "${1:-$uninstall_key}" QuietUninstallString || quiet_code=$?
   [ "$(cd "$temp" && find . | LC_ALL=C sort)" = "$before_temp" ] ||
     fail "the quiet uninstall command left in %TEMP%: $(cd "$temp" && find . | LC_ALL=C sort | diff <(echo "$before_temp") - | grep '^>')"
 }
@@ -303,7 +432,7 @@ refuse_percent_folder
 # does not ship, and keeps the user's shifr.dat, changed in one byte (its
 # size the same), with the delivered one beside it.
 install_again() {
-  step "$package.exe /S over the installation in $installed_windows"
+  step "$package.exe $machine_switches over the installation in $installed_windows"
   printf '\xcd' | dd of="$installed/shifr.dat" bs=1 count=1 conv=notrunc status=none  # "Ваше" becomes "Наше"
   cp "$installed/shifr.dat" "$work/users-shifr.dat"
   cmp -s "$installed/shifr.dat" "$here/resources/shifr.dat" && fail "shifr.dat did not change"
@@ -311,7 +440,8 @@ install_again() {
   echo old >"$installed/styles/qwindowsstyle.dll"
   "$wine" reg add "$uninstall_key\\Files" /v 'styles\qwindowsstyle.dll' /d '' /f >/dev/null 2>&1 ||
     fail "cannot record styles\\qwindowsstyle.dll as installed"
-  "$wine" "$build/$package.exe" /S || fail "the installer, run again, ended with $?"
+  # shellcheck disable=SC2086 # the switches, a word each
+  "$wine" "$build/$package.exe" $machine_switches || fail "the installer, run again, ended with $?"
   [ ! -e "$program_files/$name" ] || fail "the second installation went into $program_files/$name"
   "$wine" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' | grep -qF "$installed_windows" ||
     fail "the uninstall entry no longer names $installed_windows"
@@ -325,6 +455,159 @@ install_again() {
 }
 install_again
 
+# --- for the current user alone ------------------------------------------------
+
+user_installed_windows=$("$wine" cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')\\Programs\\$name
+user_installed=$(unix_path "$user_installed_windows")
+user_shortcut=$(unix_path "$("$wine" cmd /c echo '%APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")/$name.lnk
+user_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
+# What the installation for all users is: its files, entry, App Paths and
+# shortcut, which nothing done for the current user may change.
+machine_state() {
+  (cd "$installed" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+  exported "$uninstall_key"
+  exported "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zirvelon-cli.exe"
+  ls -l --time-style=full-iso "$shortcut"
+}
+
+# An installer as an earlier version's: the same but for its delivered
+# texts, compressed faster.
+make_earlier_installer() {
+  mkdir -p "$work/earlier"
+  cp "$here/resources/shifr.dat" "$work/earlier/shifr.dat"
+  printf '\xcd' | dd of="$work/earlier/shifr.dat" bs=1 count=1 conv=notrunc status=none
+  sed -e "s|^!define DELIVERED_TEXTS .*|!define DELIVERED_TEXTS \"$work/earlier/shifr.dat\"|" \
+    -e "s|^OutFile .*|OutFile \"$work/earlier/setup.exe\"|" -e '/^ *!\(un\)\?\(inst\)\?finalize /d' \
+    "$build/package/zirvelon.nsi" >"$work/earlier/zirvelon.nsi"
+  makensis -V1 -INPUTCHARSET UTF8 "-XSetCompressor /FINAL zlib" "$work/earlier/zirvelon.nsi" >/dev/null ||
+    fail "makensis did not make the earlier installer"
+}
+
+# With the user scope's switches, beside the installation for all users:
+# the earlier installer installs for the current user alone, into
+# %LOCALAPPDATA%\Programs, with its entry under HKCU and the shortcut in the
+# user's Start menu; this version's, over it, replaces its shifr.dat, which
+# the user never touched, and keeps one that the user changed.
+install_for_the_current_user() {
+  local machine
+  machine=$(machine_state)
+  make_earlier_installer
+  step "an earlier installer $user_switches, beside the installation for all users"
+  [ ! -e "$user_installed" ] || fail "$user_installed is there before the installation for the current user"
+  # shellcheck disable=SC2086 # the switches, a word each
+  "$wine" "$work/earlier/setup.exe" $user_switches || fail "the earlier installer for the current user ended with $?"
+  diff -r -x uninstall.exe -x install.log -x shifr.dat "$folder" "$user_installed" >/dev/null ||
+    fail "the files installed for the current user differ from the program folder"
+  cmp -s "$user_installed/shifr.dat" "$work/earlier/shifr.dat" || fail "the earlier installer did not install its shifr.dat"
+  check_entry "$user_key" "$user_installed_windows" "$work/earlier/shifr.dat"
+  [ -f "$user_shortcut" ] || fail "no shortcut $user_shortcut in the user's Start menu"
+  hex <"$user_shortcut" | grep -Eq "$(lnk_string "$user_installed_windows")" ||
+    fail "the user's shortcut does not start the program in $user_installed_windows"
+  [ "$(machine_state)" = "$machine" ] || fail "the installation for the current user changed the one for all users"
+
+  step "$package.exe $user_switches over it: the untouched shifr.dat becomes this version's"
+  # shellcheck disable=SC2086
+  "$wine" "$build/$package.exe" $user_switches || fail "the installer for the current user ended with $?"
+  cmp -s "$user_installed/shifr.dat" "$here/resources/shifr.dat" || fail "the upgrade kept the earlier, untouched shifr.dat"
+  [ ! -e "$user_installed/shifr.dat.new" ] || fail "the upgrade of an untouched shifr.dat made shifr.dat.new"
+  check_entry "$user_key" "$user_installed_windows"
+
+  step "the earlier installer, and this one over a shifr.dat that the user changed"
+  # shellcheck disable=SC2086
+  "$wine" "$work/earlier/setup.exe" $user_switches || fail "the earlier installer, run again, ended with $?"
+  cmp -s "$user_installed/shifr.dat" "$work/earlier/shifr.dat" || fail "the earlier installer kept this version's untouched shifr.dat"
+  printf '\xcd' | dd of="$user_installed/shifr.dat" bs=1 seek=2 count=1 conv=notrunc status=none
+  cp "$user_installed/shifr.dat" "$work/users-own-shifr.dat"
+  # shellcheck disable=SC2086
+  "$wine" "$build/$package.exe" $user_switches || fail "the installer over the changed shifr.dat ended with $?"
+  cmp -s "$user_installed/shifr.dat" "$work/users-own-shifr.dat" || fail "the upgrade replaced the user's changed shifr.dat"
+  cmp -s "$user_installed/shifr.dat.new" "$here/resources/shifr.dat" || fail "shifr.dat.new is not this version's shifr.dat"
+  check_entry "$user_key" "$user_installed_windows"
+  [ "$(machine_state)" = "$machine" ] || fail "the upgrades for the current user changed the installation for all users"
+}
+install_for_the_current_user
+
+# Interactively over that installation: one page says what will happen
+# (the version installed, for whom, the folder, an upgrade in place), with
+# Cancel, which changes nothing; "Установить" installs, and the details say
+# in Russian what was done.
+upgrade_interactively() {
+  step "$package.exe /CurrentUser, run interactively over the installation"
+  local installer code=0 before
+  before=$( (cd "$user_installed" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key")
+  "$wine" "$build/$package.exe" /CurrentUser &
+  installer=$!
+  wait_for 30 page_shows "на том же месте" || fail "no page tells of the upgrade:
+$(cat "$work/page.txt")"
+  for text in "Версия $version установлена для текущего пользователя в папке  $user_installed_windows" Отмена; do
+    grep -qF -- "$text" "$work/page.txt" || fail "the upgrade page lacks \"$text\":
+$(cat "$work/page.txt")"
+  done
+  expect_russian_page "the upgrade page"
+  import -window root "$shots/installer-upgrade.png"
+  installer_key Escape
+  wait_for 10 page_shows "Вы действительно" || fail "Cancel asked nothing"
+  installer_key Return
+  wait "$installer" || code=$?
+  [ "$code" = 1 ] || fail "the cancelled upgrade ended with $code, not 1"
+  [ "$( (cd "$user_installed" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key")" = "$before" ] ||
+    fail "the cancelled upgrade changed the installation"
+
+  # Untouched texts, so that no message interrupts the details.
+  cp "$here/resources/shifr.dat" "$user_installed/shifr.dat"
+  "$wine" "$build/$package.exe" /CurrentUser &
+  installer=$!
+  code=0
+  wait_for 30 page_shows "на том же месте" || fail "no page tells of the upgrade, the second time"
+  installer_key Return
+  wait_for 60 page_shows "Установка успешно завершена" || fail "the upgrade did not end:
+$(cat "$work/page.txt")"
+  grep -qF "Извлечение: zirvelon.exe" "$work/page.txt" || fail "the details are not in Russian:
+$(cat "$work/page.txt")"
+  expect_russian_page "the details of the upgrade"
+  import -window root "$shots/installer-details.png"
+  installer_key Return
+  wait_for 30 page_shows "ярлыком «$name»" || fail "no Finish page"
+  expect_russian_page "the Finish page"
+  installer_key Return
+  wait "$installer" || code=$?
+  [ "$code" = 0 ] || fail "the interactive upgrade ended with $code"
+  [ ! -e "$user_installed/shifr.dat.new" ] || fail "the upgrade over untouched texts left shifr.dat.new"
+}
+upgrade_interactively
+
+# While Zirvelon runs, the installer and the quiet uninstall command of the
+# current user's installation give up as well, with exit code 2, and change
+# nothing.
+current_user_while_the_program_runs() {
+  step "the installer $user_switches and the current user's quiet uninstall command while the program runs"
+  local before code=0
+  before=$( (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key"; ls -l --time-style=full-iso "$user_shortcut")
+  # shellcheck disable=SC2086
+  "$wine" "$build/$package.exe" $user_switches || code=$?
+  [ "$code" = 2 ] || fail "the installer $user_switches over the running program ended with $code, not 2"
+  quiet_uninstall "$user_key"
+  [ "$quiet_code" = 2 ] || fail "the current user's quiet uninstall beside the running program ended with $quiet_code, not 2"
+  [ "$( (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort); exported "$user_key"; ls -l --time-style=full-iso "$user_shortcut")" = "$before" ] ||
+    fail "the current user's installation changed while the program ran"
+}
+
+# The current user's quiet uninstall removes that installation and leaves
+# the one for all users as it is.
+uninstall_for_the_current_user() {
+  step "the quiet uninstall command of the installation for the current user"
+  local machine
+  machine=$(machine_state)
+  quiet_uninstall "$user_key"
+  [ "$quiet_code" = 0 ] || fail "the current user's quiet uninstall ended with $quiet_code, not 0"
+  [ ! -e "$user_installed" ] || fail "after the current user's uninstall, $user_installed holds:
+$(cd "$user_installed" && find .)"
+  [ ! -e "$user_shortcut" ] || fail "the user's shortcut $user_shortcut is still there"
+  ! "$wine" reg query "$user_key" >/dev/null 2>&1 || fail "$user_key is still there"
+  ! "$wine" reg query "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zirvelon-cli.exe" >/dev/null 2>&1 ||
+    fail "the current user's App Paths are still there"
+  [ "$(machine_state)" = "$machine" ] || fail "the current user's uninstall changed the installation for all users"
+}
 # A normal user may not write into the program's folder: texts of one's own
 # go to %APPDATA%\Zirvelon, saved as Notepad saves a new file (UTF-8 without
 # a mark). Both programs, started in the program's folder as the shortcut
@@ -524,9 +807,11 @@ quiet_uninstall
 changed=$(find "$installed" "$shortcut" -cnewer "$work/before-setup")
 [ -z "$changed" ] || fail "files changed while the program ran: $changed"
 program_runs || fail "the program no longer runs"
+current_user_while_the_program_runs
 
 xdotool mousemove $((main_x + 105)) $((main_y + 10)) click 1
 wait_for 15 eval '! has_main_window && ! program_runs' || fail "the program did not end on its menu command"
+uninstall_for_the_current_user
 
 # Once more in American English, whose short date puts the month first; only
 # now, since a program started in another locale rewrites the prefix's
@@ -595,6 +880,19 @@ $left"
   [ -f "$shortcut" ] || fail "the uninstall beside a held file removed the shortcut"
   "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall beside a held file removed $uninstall_key"
 }
+# The other way round: the uninstall for all users leaves an installation
+# for the current user alone, which is installed again for it.
+user_state() {
+  (cd "$user_installed" && find . -printf '%p %s %T@\n' | LC_ALL=C sort)
+  exported "$user_key"
+  exported "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zirvelon-cli.exe"
+  ls -l --time-style=full-iso "$user_shortcut"
+}
+step "$package.exe $user_switches again, before the uninstall for all users"
+# shellcheck disable=SC2086
+"$wine" "$build/$package.exe" $user_switches || fail "the installer for the current user, run again, ended with $?"
+users_installation=$(user_state)
+
 uninstall_while_a_file_is_held
 
 # Run again, the quiet command removes, before it returns, everything of the
@@ -624,5 +922,10 @@ $left"
   rm -rf "$appdata"
 }
 uninstall_quietly
+
+step "the current user's installation after the uninstall for all users"
+[ "$(user_state)" = "$users_installation" ] || fail "the uninstall for all users changed the current user's installation"
+quiet_uninstall "$user_key"
+[ "$quiet_code" = 0 ] && [ ! -e "$user_installed" ] || fail "the current user's quiet uninstall ended with $quiet_code, leaving $user_installed"
 
 step "all checks passed"
