@@ -54,9 +54,12 @@ bool AllEmpty(const CsvRecord& record) {
 }  // namespace
 
 PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding)
-    : csv_(std::move(source), encoding), headerNames_(kColumnCount) {
+    : PeopleListReader(std::make_unique<CsvReader>(std::move(source), encoding)) {}
+
+PeopleListReader::PeopleListReader(std::unique_ptr<RecordReader> records)
+    : records_(std::move(records)), headerNames_(kColumnCount) {
   do {
-    if (!csv_.Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
+    if (!records_->Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
   } while (record_.problem.isEmpty() && AllEmpty(record_));  // empty lines before the header
   const QString header = RowName(record_.row);
   if (!record_.problem.isEmpty()) throw InputError(Message(header, record_.problem));
@@ -75,7 +78,7 @@ PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding
     QString reason = Texts::tr(
         "the header names none of the columns surname, first, patronymic, nickname, birth (фамилия, имя, отчество, "
         "ник, дата рождения)");
-    const TextEncoding read = csv_.Encoding();
+    const TextEncoding read = records_->Encoding();
     if (read != TextEncoding::kAscii && read != TextEncoding::kUtf8) {
       reason += Texts::tr(" in %1, the encoding that the file was read in; --encoding names its own (%2)")
                     .arg(FromUtf8(EncodingName(read)), FromUtf8(EncodingNames()));
@@ -86,7 +89,7 @@ PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding
 
 bool PeopleListReader::Next(ListEntry& entry) {
   do {
-    if (!csv_.Next(record_)) return false;
+    if (!records_->Next(record_)) return false;
   } while (record_.problem.isEmpty() && AllEmpty(record_));
   entry.row = record_.row;
   entry.person = {};
@@ -114,6 +117,11 @@ void PeopleListReader::Fill(ListEntry& entry) const {
     const std::string& value = record_.fields[field];
     if (value.empty()) continue;
     const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record_.row), headerNames_[column]); };
+    if (column == kBirth && !record_.kinds.empty() && record_.kinds[field] == CellKind::kNumber) {
+      throw InputError(Message(where(), Texts::tr("the cell holds the number %1, not a date: format the column as "
+                                                  "a date (DD.MM.YYYY)")
+                                            .arg(FromUtf8(value))));
+    }
     switch (column) {
       case kSurname: person.surname = NameArgument(value, where); break;
       case kFirst: person.first = NameArgument(value, where); break;

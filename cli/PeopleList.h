@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class PeopleListReader {
   // for a file not read as UTF-8 the last says which encoding it was read
   // in, since a header in another one reads as other letters.
   explicit PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding = std::nullopt);
+  // The same from the records of a spreadsheet's sheet, or of any other
+  // reader.
+  explicit PeopleListReader(std::unique_ptr<RecordReader> records);
 
   // The next row that holds anything; false at the end of the list. A row
   // whose cells are all empty is passed over. A row with more or fewer
@@ -45,14 +49,14 @@ class PeopleListReader {
   bool Next(ListEntry& entry);
 
   const std::vector<std::string>& IgnoredColumns() const { return ignoredColumns_; }  // header names, UTF-8
-  TextEncoding Encoding() const { return csv_.Encoding(); }
+  TextEncoding Encoding() const { return records_->Encoding(); }
 
  private:
   enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
 
   void Fill(ListEntry& entry) const;
 
-  CsvReader csv_;
+  std::unique_ptr<RecordReader> records_;
   CsvRecord record_;
   std::vector<int> fieldColumns_;  // the column of each field, -1 for one that is ignored
   std::vector<std::string> ignoredColumns_;

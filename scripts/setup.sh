@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-l10n-tools
+  # zirvelon-cli: the zip inside .ods and .xlsx lists
+  zlib1g-dev
   # run time: Qt's own texts in Russian
   qt6-translations-l10n
   # tests
@@ -15,7 +17,7 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   xdotool xclip
   dbus at-spi2-core python3-pyatspi
-  chromium w3m lynx libreoffice-writer-nogui
+  chromium w3m lynx libreoffice-writer-nogui libreoffice-calc-nogui
   # benchmarks (bench/)
   libbenchmark-dev hyperfine time
   # the Debian package and its checks

@@ -384,7 +384,9 @@ class CliList : public ::testing::Test {
 TEST_F(CliList, OneJsonLinePerRowAsForOnePerson) {
   const Result result = CliWithTexts({"--csv", List(), "--today", "2026-12-22"});
   ASSERT_EQ(result.code, 0) << result.err.toStdString();
-  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() + ": столбец «note» пропущен\n");
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
+                                          ": столбец «note» пропущен\nzirvelon-cli: " + List().toStdString() +
+                                          ": строк прочитано: 3, записано: 3, отклонено: 0\n");
   const QList<QByteArray> lines = result.out.split('\n');
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines.back(), "");
@@ -427,7 +429,8 @@ TEST_F(CliList, BadRowIsNamedAndTheOthersWritten) {
   EXPECT_EQ(result.code, 3);
   EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
                                           ": столбец «note» пропущен\nzirvelon-cli: " + List().toStdString() +
-                                          ": строка 2, столбец birth: «1980-13-45» — такого дня нет\n");
+                                          ": строка 2, столбец birth: «1980-13-45» — такого дня нет\nzirvelon-cli: " +
+                                          List().toStdString() + ": строк прочитано: 3, записано: 2, отклонено: 1\n");
   EXPECT_EQ(result.out.count('\n'), 2);
   EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), (QStringList{kListRows[1].reportName, kListRows[2].reportName}));
 }
@@ -468,7 +471,8 @@ TEST_F(CliList, HeaderOnlyGivesNothing) {
   const Result result = CliWithTexts({"--csv", List()});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.toStdString(),
+            "zirvelon-cli: " + List().toStdString() + ": строк прочитано: 0, записано: 0, отклонено: 0\n");
 }
 
 // What spreadsheets write: each form of the same list gives the readings of
@@ -512,7 +516,9 @@ TEST_P(CliListForm, GivesThePlainFilesReadings) {
   ASSERT_EQ(result.code, 0) << result.err.toStdString();
   EXPECT_EQ(result.out.toStdString(), plain.out.toStdString());
   const std::string name = c.standardInput ? "стандартный ввод" : list.toStdString();
-  EXPECT_EQ(result.err.toStdString(), c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n");
+  EXPECT_EQ(result.err.toStdString(), (c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n") +
+                                          "zirvelon-cli: " + name +
+                                          ": строк прочитано: 3, записано: 3, отклонено: 0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -585,7 +591,18 @@ TEST_P(CliListFile, RowsAndMessages) {
     EXPECT_EQ(result.code, c.code) << "standard input: " << standardInput;
     EXPECT_EQ(RowsOf(result.out), c.rows) << "standard input: " << standardInput;
     std::string messages;
-    for (const QString& message : QString::fromStdString(c.messages).split('\n', Qt::SkipEmptyParts)) {
+    QStringList lines = QString::fromStdString(c.messages).split('\n', Qt::SkipEmptyParts);
+    if (c.code != 2) {
+      // A list read to its end ends with its count: the rows written, and
+      // the bad rows, each named in a message of its own.
+      const qsizetype refused =
+          std::count_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"строка "); });
+      lines << QString("строк прочитано: %1, записано: %2, отклонено: %3")
+                   .arg(c.rows.size() + refused)
+                   .arg(c.rows.size())
+                   .arg(refused);
+    }
+    for (const QString& message : lines) {
       messages += "zirvelon-cli: " + (standardInput ? std::string("стандартный ввод") : path.toStdString()) + ": " +
                   message.toStdString() + "\n";
     }
@@ -743,7 +760,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     2,
-                    "zirvelon-cli: nothing to read: give a name, a birth date or --csv; --help lists the options\n"},
+                    "zirvelon-cli: nothing to read: give a name, a birth date or --list; --help lists the options\n"},
         FailureCase{"impossible_date",
                     {"--birth", "1980-13-45"},
                     "",
@@ -784,19 +801,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv", "--first", "Иван"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --first: cannot be used with --csv\n"},
+                    "zirvelon-cli: --first: cannot be used with --list\n"},
         FailureCase{"report_with_csv",
                     {"--csv", "@/list.csv", "--report", "@/r.html"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --report: cannot be used with --csv\n"},
+                    "zirvelon-cli: --report: cannot be used with --list\n"},
         FailureCase{
-            "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --csv\n"},
+            "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --list\n"},
         FailureCase{"encoding_without_csv",
                     {"--first", "Иван", "--encoding", "KOI8-R"},
                     "",
                     2,
-                    "zirvelon-cli: --encoding: needs --csv\n"},
+                    "zirvelon-cli: --encoding: needs --list\n"},
         FailureCase{"encoding_unknown",
                     {"--csv", "@/list.csv", "--encoding", "latin1"},
                     "first\n",
@@ -819,18 +836,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv"},
                     "first\n\n\"Олег\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 3: a quoted field without its closing quote\n"},
+                    "zirvelon-cli: @/list.csv: row 3: a quoted field without its closing quote\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
         FailureCase{"csv_short_row",
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 2: the number of fields differs from the header's (1, not 2)\n"},
+                    "zirvelon-cli: @/list.csv: row 2: the number of fields differs from the header's (1, not 2)\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
         FailureCase{"csv_line_break_in_a_name",
                     {"--csv", "@/list.csv"},
                     "surname\n\"Петров\r\nИванов\"\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 2, column surname: a name cannot hold a line break\n"},
-        FailureCase{"csv_header_only_blank_rows", {"--csv", "@/list.csv"}, "first\n\n\"\"\n", 0, ""},
+                    "zirvelon-cli: @/list.csv: row 2, column surname: a name cannot hold a line break\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
+        FailureCase{"csv_header_only_blank_rows",
+                    {"--csv", "@/list.csv"},
+                    "first\n\n\"\"\n",
+                    0,
+                    "zirvelon-cli: @/list.csv: rows read: 0, written: 0, refused: 0\n"},
         FailureCase{
             "csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: @/list.csv: no header row\n"},
         FailureCase{"csv_empty_standard_input", {"--csv", "-"}, "", 2, "zirvelon-cli: standard input: no header row\n"},
@@ -869,7 +893,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     2,
-                    "zirvelon-cli: нечего читать: укажите имя, дату рождения или --csv; все параметры перечисляет "
+                    "zirvelon-cli: нечего читать: укажите имя, дату рождения или --list; все параметры перечисляет "
                     "--help\n",
                     kRussian},
         FailureCase{"russian_unknown_option",
@@ -891,7 +915,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
                     3,
-                    "zirvelon-cli: @/list.csv: строка 2: число полей не как в заголовке (1, а не 2)\n",
+                    "zirvelon-cli: @/list.csv: строка 2: число полей не как в заголовке (1, а не 2)\n"
+                    "zirvelon-cli: @/list.csv: строк прочитано: 1, записано: 0, отклонено: 1\n",
                     kRussian},
         FailureCase{"russian_day_that_does_not_exist",
                     {"--birth", "31.02.1990"},
@@ -1067,7 +1092,7 @@ TEST(CliInput, MalformedUtf8IsRefused) {
        3, 1,
        "not UTF-8, read as Windows-1251 (--encoding names another encoding)\nzirvelon-cli: @: row 3, column birth: "
        "\"\xD0\xB2\xE2\x80\x9A\" is not a date "
-       "of the form YYYY-MM-DD or DD.MM.YYYY"},
+       "of the form YYYY-MM-DD or DD.MM.YYYY\nzirvelon-cli: @: rows read: 2, written: 1, refused: 1"},
       // UTF-8 by its byte-order mark.
       {"\xEF\xBB\xBF"
        "first,birth\nab,\na\xFF\xFE"
