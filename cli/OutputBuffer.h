@@ -24,6 +24,8 @@ class OutputBuffer {
   // Writes what is gathered. A write that fails (a full disk, a closed pipe)
   // raises a FileFailure on standard output, here or at the latest in Finish.
   void Flush();
+  // Writes what is gathered through to standard output itself, for a
+  // message on standard error to follow it there.
   void Finish();
 
  private:

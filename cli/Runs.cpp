@@ -362,7 +362,7 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
       if (!entry.problem.isEmpty()) {
         ++refused;
         progress.Interrupt();
-        output_.Flush();
+        output_.Finish();
         note_(name, entry.problem);
         continue;
       }
@@ -430,7 +430,7 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   }
   if (fault) std::rethrow_exception(fault);
   progress.Interrupt();
-  output_.Flush();
+  output_.Finish();
   note_(name, Texts::tr("rows read: %1, written: %2, refused: %3").arg(read).arg(written).arg(refused));
   return refused > 0 ? ExitCode::kBadRows : ExitCode::kDone;
 }

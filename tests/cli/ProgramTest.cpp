@@ -1184,6 +1184,163 @@ TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
   }
 }
 
+// Workbooks as LibreOffice saves them (tests/cli/lists/README.md): the
+// same readings as the CSV file of the same rows, from the file and from
+// standard input, whatever the file is called.
+TEST(CliWorkbook, SameReadingsAsTheCsvOfTheSameRows) {
+  const QString csv = QDir(kLists).filePath("workbook.csv");
+  const Result plain = CliWithTexts({"--list", csv, "--today", "2026-12-22"});
+  ASSERT_EQ(plain.code, 3) << plain.err.toStdString();
+  ASSERT_EQ(plain.out.count('\n'), 6);
+  QTemporaryDir folder;
+  for (const char* file : {"libreoffice.ods", "libreoffice.xlsx", "libreoffice-1904.xlsx"}) {
+    SCOPED_TRACE(file);
+    const QString path = QDir(kLists).filePath(file);
+    const QString renamed = folder.filePath("clients.txt");
+    QFile::remove(renamed);
+    ASSERT_TRUE(QFile::copy(path, renamed));
+    for (const QString& given : {path, renamed, QString("-")}) {
+      RunSettings settings;
+      if (given == u"-") settings.input = ReadFile(path);
+      const Result result = CliWithTexts({"--list", given, "--today", "2026-12-22"}, settings);
+      EXPECT_EQ(result.code, 3);
+      EXPECT_EQ(result.out.toStdString(), plain.out.toStdString());
+      const std::string name = given == u"-" ? "стандартный ввод" : given.toStdString();
+      EXPECT_EQ(result.err.toStdString(),
+                "zirvelon-cli: " + name + ": столбец «заметка» пропущен\n" + "zirvelon-cli: " + name +
+                    ": строка 8, столбец дата рождения: в ячейке число 12345, а не дата: задайте столбцу формат даты "
+                    "(ДД.ММ.ГГГГ)\n" +
+                    "zirvelon-cli: " + name + ": строк прочитано: 7, записано: 6, отклонено: 1\n");
+    }
+  }
+}
+
+TEST(CliWorkbook, ASheetByItsName) {
+  for (const char* file : {"libreoffice.ods", "libreoffice.xlsx"}) {
+    const QString path = QDir(kLists).filePath(file);
+    const Result second = CliWithTexts({"--list", path, "--sheet", "Второй", "--today", "2026-12-22"});
+    EXPECT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_EQ(RowsOf(second.out), QStringList{"2 Волков "});
+    EXPECT_EQ(JsonOf(second.out)["birth"].toString(), "1969-12-31");
+    const Result none = CliWithTexts({"--list", path, "--sheet", "Третий"});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.toStdString(),
+              "zirvelon-cli: " + path.toStdString() + ": в книге нет листа «Третий»; её листы: Клиенты, Второй\n");
+  }
+  const Result text = CliWithTexts({"--list", QDir(kLists).filePath("workbook.csv"), "--sheet", "Второй"});
+  EXPECT_EQ(text.code, 2);
+  EXPECT_TRUE(text.err.contains("--sheet: список — текстовый файл, в нём нет листов")) << text.err.toStdString();
+}
+
+// Excel counts a 29 February 1900, its day 60: the days before it are one
+// off, and the day itself is none.
+TEST(CliWorkbook, ExcelsTwentyNinthOfFebruary1900) {
+  const Result result =
+      CliWithTexts({"--list", QDir(kLists).filePath("excel-29-february-1900.xlsx"), "--today", "2026-12-22"});
+  EXPECT_EQ(result.code, 3);
+  QStringList births;
+  for (const QByteArray& line : result.out.split('\n')) {
+    if (!line.isEmpty())
+      births << QString("%1 %2").arg(JsonOf(line)["row"].toInt()).arg(JsonOf(line)["birth"].toString());
+  }
+  EXPECT_EQ(births, (QStringList{"2 1900-02-28", "3 2001-02-03", "5 ", "7 1900-03-01", "9 1985-03-15"}));
+  EXPECT_TRUE(result.err.contains("строка 6, столбец дата рождения: «1900-02-29» — такого дня нет"))
+      << result.err.toStdString();
+}
+
+// Files that are no list, or no list that can be read, each named for what
+// it is, with what to save it as; nothing is written.
+TEST(CliWorkbook, FilesThatAreRefused) {
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"libreoffice.xls",
+       "книга Excel 97–2003 (.xls), а в этом формате списки не читаются: сохраните её как .xlsx (Книга Excel) или "
+       ".ods"},
+      {"encrypted.xlsx", "книга зашифрована: сохраните её без пароля"},
+      {"libreoffice-encrypted.ods", "книга зашифрована: сохраните её без пароля"},
+      {"cut-short.ods", "повреждённый архив zip (файл обрезан или испорчен)"},
+      {"damaged-sheet.xlsx", "повреждённый архив zip (файл обрезан или испорчен)"},
+      {"zip-bomb.ods", "часть content.xml архива распаковалась бы в 64 МБ — больше, чем бывает список (zip-бомба?)"},
+      {"list-in-a-zip.zip",
+       "архив zip, но не книга: извлеките из него список или сохраните список как .ods, .xlsx или CSV"},
+  };
+  for (const auto& c : cases) {
+    const QString path = QDir(kLists).filePath(c.file);
+    for (const bool standardInput : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (standardInput ? " on standard input" : ""));
+      RunSettings settings;
+      if (standardInput) settings.input = ReadFile(path);
+      const Result result = CliWithTexts({"--list", standardInput ? QString("-") : path}, settings);
+      EXPECT_EQ(result.code, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err.toStdString(),
+                "zirvelon-cli: " + (standardInput ? std::string("стандартный ввод") : path.toStdString()) + ": " +
+                    c.message + "\n");
+    }
+  }
+}
+
+// On one core and on eight, the same bytes on standard output and on
+// standard error: the rows in the list's order, each bad row's message in
+// its place.
+TEST(CliListOutput, TheSameOnOneCoreAndOnEight) {
+  QTemporaryDir folder;
+  QByteArray list = "surname;first;birth\n";
+  for (int row = 0; row < 5000; ++row) {
+    list += row % 301 == 7 ? "Петров;Иван;31.02.1990\n" : "Петров;Иван;15.03.1980\n";
+  }
+  const QString path = folder.filePath("list.csv");
+  WriteFile(path, list);
+  const QString both = folder.filePath("both.txt");
+  std::vector<Result> results;
+  std::vector<QByteArray> together;
+  for (const char* jobs : {"1", "8"}) {
+    for (const char* format : {"json", "csv"}) {
+      results.push_back(CliWithTexts({"--list", path, "--jobs", jobs, "--format", format, "--today", "2026-12-22"}));
+      EXPECT_EQ(results.back().code, 3);
+      // Both streams into one file, as a terminal shows them.
+      RunProgram("/bin/sh", {"-c",
+                             "exec \"$0\" --texts \"$1\" --list \"$2\" --jobs \"$3\" --format \"$4\" --today "
+                             "2026-12-22 >\"$5\" 2>&1",
+                             ZIRVELON_CLI, kTexts, path, jobs, format, both});
+      together.push_back(ReadFile(both));
+    }
+  }
+  for (std::size_t format = 0; format < 2; ++format) {
+    EXPECT_TRUE(results[format].out == results[2 + format].out) << format;
+    EXPECT_EQ(results[format].err.toStdString(), results[2 + format].err.toStdString());
+    EXPECT_TRUE(together[format] == together[2 + format]) << format;
+  }
+  EXPECT_EQ(results[0].err.count('\n'), 18);
+  // In the streams together the message on row 9 stands right after the
+  // reading of row 8, and row 10's reading after it.
+  const QByteArray& json = together[0];
+  const qsizetype message = json.indexOf("zirvelon-cli: " + path.toUtf8() + ": строка 9,");
+  ASSERT_GE(message, 0);
+  EXPECT_TRUE(json.left(message).endsWith("\"row\":8,\"surname\":\"Петров\",\"today\":\"2026-12-22\"}\n"));
+  EXPECT_TRUE(json.mid(message).contains("\"row\":10,"));
+}
+
+// The table of --format csv as Python's csv module reads it, and as
+// LibreOffice opens it (tests/cli/table_check.py).
+TEST(CliListOutput, TheTableAsSpreadsheetsOpenIt) {
+  if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "no LibreOffice";
+  QTemporaryDir folder;
+  const QString table = folder.filePath("readings.csv");
+  const Result result =
+      CliWithTexts({"--list", QDir(kLists).filePath("libreoffice.ods"), "--format", "csv", "--today", "2026-12-22"},
+                   {.stdoutFile = table});
+  ASSERT_EQ(result.code, 3);
+  const Result json = CliWithTexts({"--list", QDir(kLists).filePath("libreoffice.ods"), "--today", "2026-12-22"});
+  WriteFile(folder.filePath("readings.json"), json.out);
+  const Result check =
+      RunProgram("/usr/bin/python3", {ZIRVELON_TABLE_CHECK, table, folder.filePath("readings.json"), folder.path()});
+  EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+}
+
 }  // namespace
 }  // namespace zirvelon
 
