@@ -236,6 +236,9 @@ Options ParseCommandLine(const QStringList& arguments) {
       throw InputError(Message(OptionName(set.format), Texts::tr("\"%1\" is neither json nor csv").arg(format)));
     }
     options.formatGiven = true;
+    if (options.json && options.format == Options::Format::kCsv) {
+      throw InputError(Message(OptionName(set.json), Texts::tr("cannot be used with --format csv")));
+    }
   }
   options.jobs = DefaultJobs();
   if (parser.isSet(set.jobs)) {

@@ -83,7 +83,8 @@ class CsvReader : public RecordReader {
   int Peek() { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : More(); }
   int More();  // Peek once the text held is used up
   void ReadRecord(CsvRecord& record);
-  void SkipLineEnd();  // at CR or LF: past CR LF, LF or CR
+  std::string& NextField(CsvRecord& record);  // the field to read next, empty
+  void SkipLineEnd();                         // at CR or LF: past CR LF, LF or CR
   void SkipRestOfLine();
   void Append(std::string& field, std::string_view text);
   [[noreturn]] void Refuse();
@@ -98,6 +99,7 @@ class CsvReader : public RecordReader {
   int row_ = 1;
   std::array<bool, 256> ends_{};  // the bytes that end a field outside quotes
   std::size_t recordBytes_ = 0;   // the bytes of the record being read
+  std::size_t fieldsRead_ = 0;    // of the record being read
 };
 
 }  // namespace zirvelon::cli

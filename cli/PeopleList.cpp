@@ -88,36 +88,44 @@ PeopleListReader::PeopleListReader(std::unique_ptr<RecordReader> records)
 }
 
 bool PeopleListReader::Next(ListEntry& entry) {
-  do {
-    if (!records_->Next(record_)) return false;
-  } while (record_.problem.isEmpty() && AllEmpty(record_));
-  entry.row = record_.row;
-  entry.person = {};
-  entry.problem.clear();
-  try {
-    Fill(entry);
-  } catch (const InputError& error) {
-    entry.problem = FromUtf8(error.what());
-  }
+  if (!NextRecord(record_)) return false;
+  Fill(record_, entry);
   return true;
 }
 
-void PeopleListReader::Fill(ListEntry& entry) const {
-  if (!record_.problem.isEmpty()) throw InputError(Message(RowName(record_.row), record_.problem));
-  if (record_.fields.size() != fieldColumns_.size()) {
-    throw InputError(
-        Message(RowName(record_.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
-                                          .arg(record_.fields.size())
-                                          .arg(fieldColumns_.size())));
+bool PeopleListReader::NextRecord(CsvRecord& record) {
+  do {
+    if (!records_->Next(record)) return false;
+  } while (record.problem.isEmpty() && AllEmpty(record));
+  return true;
+}
+
+void PeopleListReader::Fill(const CsvRecord& record, ListEntry& entry) const {
+  entry.row = record.row;
+  entry.person = {};
+  entry.problem.clear();
+  try {
+    FillPerson(record, entry.person);
+  } catch (const InputError& error) {
+    entry.problem = FromUtf8(error.what());
   }
-  PersonInput& person = entry.person;
+}
+
+void PeopleListReader::FillPerson(const CsvRecord& record, PersonInput& person) const {
+  if (!record.problem.isEmpty()) throw InputError(Message(RowName(record.row), record.problem));
+  if (record.fields.size() != fieldColumns_.size()) {
+    throw InputError(
+        Message(RowName(record.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
+                                         .arg(record.fields.size())
+                                         .arg(fieldColumns_.size())));
+  }
   for (std::size_t field = 0; field < fieldColumns_.size(); ++field) {
     const int column = fieldColumns_[field];
     if (column < 0) continue;
-    const std::string& value = record_.fields[field];
+    const std::string& value = record.fields[field];
     if (value.empty()) continue;
-    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record_.row), headerNames_[column]); };
-    if (column == kBirth && !record_.kinds.empty() && record_.kinds[field] == CellKind::kNumber) {
+    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record.row), headerNames_[column]); };
+    if (column == kBirth && !record.kinds.empty() && record.kinds[field] == CellKind::kNumber) {
       throw InputError(Message(where(), Texts::tr("the cell holds the number %1, not a date: format the column as "
                                                   "a date (DD.MM.YYYY)")
                                             .arg(FromUtf8(value))));

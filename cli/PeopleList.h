@@ -48,13 +48,18 @@ class PeopleListReader {
   // problem. Bytes that break the file's encoding raise an InputError.
   bool Next(ListEntry& entry);
 
+  // The same in two steps, the second on any thread: the next record that
+  // holds anything, and the entry that it gives.
+  bool NextRecord(CsvRecord& record);
+  void Fill(const CsvRecord& record, ListEntry& entry) const;
+
   const std::vector<std::string>& IgnoredColumns() const { return ignoredColumns_; }  // header names, UTF-8
   TextEncoding Encoding() const { return records_->Encoding(); }
 
  private:
   enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
 
-  void Fill(ListEntry& entry) const;
+  void FillPerson(const CsvRecord& record, PersonInput& person) const;
 
   std::unique_ptr<RecordReader> records_;
   CsvRecord record_;

@@ -214,11 +214,13 @@ ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std:
 namespace {
 
 // Rows go to the workers in batches of this many.
-constexpr std::size_t kBatchRows = 128;
+constexpr std::size_t kBatchRows = 256;
 
 // A batch of rows, read in order, and what the workers make of them.
 struct Batch {
-  std::vector<ListEntry> entries;
+  std::vector<CsvRecord> records;  // the first count of them, the others kept for their room
+  std::size_t count = 0;
+  std::vector<ListEntry> entries;  // of the records, made by the workers
   // Before which entry the note on the list's encoding is due; none when
   // entries.size().
   std::size_t encodingNoteAt = 0;
@@ -227,6 +229,16 @@ struct Batch {
   std::vector<std::string> reports;
   std::exception_ptr failure;
   bool done = false;
+
+  // Empty for the next rows, keeping the room of its output.
+  void Reset() {
+    count = 0;
+    text.clear();
+    ends.clear();
+    reports.clear();
+    failure = nullptr;
+    done = false;
+  }
 };
 
 // What one worker keeps from row to row: the texts in their written forms.
@@ -319,6 +331,10 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // worker.
   const auto work = [&](Batch& batch, Formatter& formatter) {
     try {
+      batch.entries.resize(batch.count);
+      for (std::size_t index = 0; index < batch.count; ++index) {
+        reader.Fill(batch.records[index], batch.entries[index]);
+      }
       batch.ends.reserve(batch.entries.size());
       if (options_.reportDir) batch.reports.resize(batch.entries.size());
       for (std::size_t index = 0; index < batch.entries.size(); ++index) {
@@ -352,21 +368,29 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // The batch's rows in the list's order: output, reports and messages.
   const auto deliver = [&](Batch& batch) {
     if (batch.failure) std::rethrow_exception(batch.failure);
-    std::size_t from = 0;
+    // The good rows' output up to the next message goes out in one piece.
+    std::size_t from = 0, to = 0;
+    const auto writeRows = [&] {
+      output_.Write(std::string_view(batch.text).substr(from, to - from));
+      from = to;
+    };
     for (std::size_t index = 0; index < batch.entries.size(); ++index) {
       const ListEntry& entry = batch.entries[index];
       if (index == batch.encodingNoteAt) {
+        writeRows();
         note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
       }
       ++read;
       if (!entry.problem.isEmpty()) {
         ++refused;
         progress.Interrupt();
+        writeRows();
         output_.Finish();
         note_(name, entry.problem);
         continue;
       }
       if (options_.reportDir) {
+        writeRows();  // a report that fails ends the list after the rows before it
         const QString file = QDir(*options_.reportDir).filePath(ReportFileName(entry.row, last, entry.person.surname));
         try {
           OnFile(file, [&](const std::filesystem::path& path) { WriteFileSafely(path, batch.reports[index]); });
@@ -374,12 +398,11 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
           throw FileFailure(RowName(entry.row), FromUtf8(failure.what()));
         }
       }
-      output_.Text().append(batch.text, from, batch.ends[index] - from);
-      from = batch.ends[index];
-      output_.ReadingDone();
+      to = batch.ends[index];
       ++written;
       progress.Step();
     }
+    writeRows();
     if (batch.encodingNoteAt == batch.entries.size()) {
       note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
     }
@@ -391,42 +414,95 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   const auto readBatch = [&](Batch& batch) {
     try {
       batch.encodingNoteAt = kBatchRows + 1;
-      for (ListEntry entry; batch.entries.size() < kBatchRows && reader.Next(entry);) {
-        if (noteEncoding()) batch.encodingNoteAt = batch.entries.size();
-        batch.entries.push_back(std::move(entry));
+      while (batch.count < kBatchRows) {
+        if (batch.count == batch.records.size()) batch.records.emplace_back();
+        if (!reader.NextRecord(batch.records[batch.count])) break;
+        if (noteEncoding()) batch.encodingNoteAt = batch.count;
+        ++batch.count;
       }
     } catch (...) {
       fault = std::current_exception();
     }
-    if (!fault && batch.entries.size() < kBatchRows && noteEncoding()) batch.encodingNoteAt = batch.entries.size();
-    return !fault && batch.entries.size() == kBatchRows;
+    if (!fault && batch.count < kBatchRows && noteEncoding()) batch.encodingNoteAt = batch.count;
+    return !fault && batch.count == kBatchRows;
   };
 
   const std::size_t threads = options_.jobs > 1 ? static_cast<std::size_t>(options_.jobs) : 0;
   if (threads == 0) {
     Formatter formatter;
+    Batch batch;
     for (bool more = true; more;) {
-      Batch batch;
+      batch.Reset();
       more = readBatch(batch);
       work(batch, formatter);
       deliver(batch);
     }
   } else {
-    // Declared before the workers, so that a delivery's failure, which
-    // ends the list, stops them before the batches in flight go.
-    std::deque<std::unique_ptr<Batch>> inFlight;
+    // The batches go round: the reader fills a free one, the workers work it
+    // out, and a writer of its own delivers each in the list's order and
+    // frees it, so that reading goes on while the output waits for its
+    // reader. The batches outlive the workers, which finish those in hand.
+    std::vector<std::unique_ptr<Batch>> batches;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Batch*> free, order;
+    bool ended = false;         // the last batch has been read
+    std::exception_ptr failed;  // the writer's failure, which ends the list
+    for (std::size_t index = 0; index < threads + 2; ++index) {
+      free.push_back(batches.emplace_back(std::make_unique<Batch>()).get());
+    }
     Workers workers(static_cast<int>(threads), work);
+    std::thread writer([&] {
+      for (;;) {
+        Batch* batch = nullptr;
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return !order.empty() || ended; });
+          if (order.empty()) return;
+          batch = order.front();
+          order.pop_front();
+        }
+        workers.Wait(*batch);
+        try {
+          deliver(*batch);
+        } catch (...) {
+          const std::lock_guard lock(mutex);
+          failed = std::current_exception();
+          changed.notify_all();
+          return;
+        }
+        batch->Reset();
+        {
+          const std::lock_guard lock(mutex);
+          free.push_back(batch);
+        }
+        changed.notify_all();
+      }
+    });
     for (bool more = true; more;) {
-      auto batch = std::make_unique<Batch>();
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !free.empty() || failed; });
+        if (failed) break;
+        batch = free.front();
+        free.pop_front();
+      }
       more = readBatch(*batch);
       workers.Submit(*batch);
-      inFlight.push_back(std::move(batch));
-      while (!inFlight.empty() && (inFlight.size() > threads + 1 || !more)) {
-        workers.Wait(*inFlight.front());
-        deliver(*inFlight.front());
-        inFlight.pop_front();
+      {
+        const std::lock_guard lock(mutex);
+        order.push_back(batch);
       }
+      changed.notify_all();
     }
+    {
+      const std::lock_guard lock(mutex);
+      ended = true;
+    }
+    changed.notify_all();
+    writer.join();
+    if (failed) std::rethrow_exception(failed);
   }
   if (fault) std::rethrow_exception(fault);
   progress.Interrupt();

@@ -449,5 +449,9 @@
         <source>the part %1 of the archive would unpack to %2 MB, more than a list can be (a zip bomb?)</source>
         <translation>часть %1 архива распаковалась бы в %2 МБ — больше, чем бывает список (zip-бомба?)</translation>
     </message>
+    <message>
+        <source>cannot be used with --format csv</source>
+        <translation>нельзя вместе с --format csv</translation>
+    </message>
 </context>
 </TS>
