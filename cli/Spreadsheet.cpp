@@ -23,13 +23,14 @@ constexpr const char* kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.
 constexpr const char* kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
-// Small parts of a workbook (its directory of sheets, styles, relations)
-// are read whole up to this size.
-constexpr std::size_t kMaxSmallPart = std::size_t{16} << 20;
 // Elements nest no deeper than this in any sheet that a spreadsheet writes.
 constexpr int kMaxDepth = 64;
 
 [[noreturn]] void Refuse(const QString& reason) { throw InputError(reason.toStdString()); }
+
+[[noreturn]] void TooManyRows() {
+  Refuse(Texts::tr("the sheet has more than %1 rows: save the list as CSV").arg(kMaxRows));
+}
 
 QString SaveAsHint() { return Texts::tr("save the list as .ods, .xlsx or CSV"); }
 
@@ -207,6 +208,10 @@ class OdsSheet final : public SheetRecords {
       if (xml_.IsStart(kTableNs, "table-row")) {
         times = Count(xml_.Attribute(kTableNs, "number-rows-repeated"), 1);
         ReadRow(cells);
+        if (times > kMaxRows - next_ + 1) {
+          if (!AllEmpty(cells)) TooManyRows();
+          times = kMaxRows - next_ + 1;  // the empty rows that fill a sheet to its end
+        }
         row = next_;
         next_ += times;
         if (!AllEmpty(cells)) return true;
@@ -491,6 +496,10 @@ class XlsxSheet final : public SheetRecords {
     for (QXmlStreamReader::TokenType token; (token = xml_->Next()) != QXmlStreamReader::EndDocument;) {
       if (!xml_->IsStart("row")) continue;
       row = Count(xml_->Attribute("r"), last_ + 1);
+      if (row <= last_) {
+        Refuse(Texts::tr("a damaged workbook: its row %1 comes after row %2").arg(row).arg(last_));
+      }
+      if (row > kMaxRows) TooManyRows();
       last_ = row;
       ReadRow(cells);
       if (!AllEmpty(cells)) return true;

@@ -50,7 +50,9 @@ std::unique_ptr<RecordReader> OpenWorkbook(const ZipArchive& archive, const std:
 
 // The bytes of the .xlsx's shared texts that are held at most.
 inline constexpr std::size_t kMaxSharedTexts = std::size_t{256} << 20;
-// Cells beyond this column are not read.
+// Cells beyond this column are not read; a sheet of more rows than this is
+// refused (LibreOffice has at most 16 777 216, Excel 1 048 576).
 inline constexpr int kMaxColumns = 16384;
+inline constexpr int kMaxRows = 1 << 24;
 
 }  // namespace zirvelon::cli

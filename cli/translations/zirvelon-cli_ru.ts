@@ -453,5 +453,13 @@
         <source>cannot be used with --format csv</source>
         <translation>нельзя вместе с --format csv</translation>
     </message>
+    <message>
+        <source>the sheet has more than %1 rows: save the list as CSV</source>
+        <translation>в листе больше %1 строк: сохраните список как CSV</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: its row %1 comes after row %2</source>
+        <translation>повреждённая книга: её строка %1 идёт после строки %2</translation>
+    </message>
 </context>
 </TS>

@@ -1283,25 +1283,45 @@ TEST(CliWorkbook, FilesThatAreRefused) {
   }
 }
 
-// On one core and on eight, the same bytes on standard output and on
-// standard error: the rows in the list's order, each bad row's message in
-// its place.
-TEST(CliListOutput, TheSameOnOneCoreAndOnEight) {
-  QTemporaryDir folder;
+// A list with a bad row every 301 rows.
+QString ListWithBadRows(const QTemporaryDir& folder) {
   QByteArray list = "surname;first;birth\n";
   for (int row = 0; row < 5000; ++row) {
     list += row % 301 == 7 ? "Петров;Иван;31.02.1990\n" : "Петров;Иван;15.03.1980\n";
   }
   const QString path = folder.filePath("list.csv");
   WriteFile(path, list);
+  return path;
+}
+
+// On one core and on eight, the same bytes on standard output and on
+// standard error.
+TEST(CliListOutput, TheSameOnOneCoreAndOnEight) {
+  QTemporaryDir folder;
+  const QString path = ListWithBadRows(folder);
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    const Result one = CliWithTexts({"--list", path, "--jobs", "1", "--format", format, "--today", "2026-12-22"});
+    const Result eight = CliWithTexts({"--list", path, "--jobs", "8", "--format", format, "--today", "2026-12-22"});
+    EXPECT_EQ(one.code, 3);
+    EXPECT_EQ(eight.code, 3);
+    EXPECT_TRUE(one.out == eight.out);
+    EXPECT_EQ(one.err.toStdString(), eight.err.toStdString());
+    EXPECT_EQ(one.err.count('\n'), 18);
+  }
+}
+
+#ifndef _WIN32
+// Both streams into one file, as a terminal shows them (a POSIX shell): each
+// bad row's message stands after the readings of the rows before it, the
+// same on one core and on eight.
+TEST(CliListOutput, EachMessageInItsPlace) {
+  QTemporaryDir folder;
+  const QString path = ListWithBadRows(folder);
   const QString both = folder.filePath("both.txt");
-  std::vector<Result> results;
   std::vector<QByteArray> together;
   for (const char* jobs : {"1", "8"}) {
     for (const char* format : {"json", "csv"}) {
-      results.push_back(CliWithTexts({"--list", path, "--jobs", jobs, "--format", format, "--today", "2026-12-22"}));
-      EXPECT_EQ(results.back().code, 3);
-      // Both streams into one file, as a terminal shows them.
       RunProgram("/bin/sh", {"-c",
                              "exec \"$0\" --texts \"$1\" --list \"$2\" --jobs \"$3\" --format \"$4\" --today "
                              "2026-12-22 >\"$5\" 2>&1",
@@ -1309,23 +1329,23 @@ TEST(CliListOutput, TheSameOnOneCoreAndOnEight) {
       together.push_back(ReadFile(both));
     }
   }
-  for (std::size_t format = 0; format < 2; ++format) {
-    EXPECT_TRUE(results[format].out == results[2 + format].out) << format;
-    EXPECT_EQ(results[format].err.toStdString(), results[2 + format].err.toStdString());
-    EXPECT_TRUE(together[format] == together[2 + format]) << format;
-  }
-  EXPECT_EQ(results[0].err.count('\n'), 18);
-  // In the streams together the message on row 9 stands right after the
-  // reading of row 8, and row 10's reading after it.
+  EXPECT_TRUE(together[0] == together[2]);
+  EXPECT_TRUE(together[1] == together[3]);
+  // The message on row 9 right after the reading of row 8, row 10's after it.
   const QByteArray& json = together[0];
   const qsizetype message = json.indexOf("zirvelon-cli: " + path.toUtf8() + ": строка 9,");
   ASSERT_GE(message, 0);
   EXPECT_TRUE(json.left(message).endsWith("\"row\":8,\"surname\":\"Петров\",\"today\":\"2026-12-22\"}\n"));
   EXPECT_TRUE(json.mid(message).contains("\"row\":10,"));
+  const QByteArray& table = together[1];
+  const qsizetype tableMessage = table.indexOf("zirvelon-cli: " + path.toUtf8() + ": строка 9,");
+  ASSERT_GE(tableMessage, 0);
+  EXPECT_TRUE(table.mid(tableMessage).contains("\n10,"));
+  EXPECT_TRUE(table.left(tableMessage).contains("\n8,"));
 }
 
 // The table of --format csv as Python's csv module reads it, and as
-// LibreOffice opens it (tests/cli/table_check.py).
+// LibreOffice opens it (tests/cli/table_check.py), where both are.
 TEST(CliListOutput, TheTableAsSpreadsheetsOpenIt) {
   if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "no LibreOffice";
   QTemporaryDir folder;
@@ -1340,6 +1360,7 @@ TEST(CliListOutput, TheTableAsSpreadsheetsOpenIt) {
       RunProgram("/usr/bin/python3", {ZIRVELON_TABLE_CHECK, table, folder.filePath("readings.json"), folder.path()});
   EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
 }
+#endif
 
 }  // namespace
 }  // namespace zirvelon
