@@ -308,19 +308,23 @@ class OdsSheet final : public SheetRecords {
 
 // --- Office Open XML ----------------------------------------------------------
 
-// A part's path from a relation's target, beside the part that names it.
+// A part's path from a relation's target, beside the part that names it or
+// from the archive's root, its "." and ".." folded.
 std::string PartPath(std::string_view from, QStringView target) {
-  std::string path = target.toString().toStdString();
-  if (!path.empty() && path[0] == '/') return path.substr(1);
-  const std::size_t slash = from.rfind('/');
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(from.substr(0, slash + 1));
-  while (path.rfind("../", 0) == 0) {
-    path.erase(0, 3);
-    folder.pop_back();
-    const std::size_t up = folder.rfind('/');
-    folder.erase(up == std::string::npos ? 0 : up + 1);
+  QString path = target.toString();
+  if (!path.startsWith(u'/')) {
+    const std::size_t slash = from.rfind('/');
+    path.prepend(FromUtf8(slash == std::string_view::npos ? std::string_view() : from.substr(0, slash + 1)));
   }
-  return folder + path;
+  QStringList parts;
+  for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+    if (part == u"..") {
+      if (!parts.isEmpty()) parts.removeLast();
+    } else if (part != u".") {
+      parts += part;
+    }
+  }
+  return parts.join(u'/').toStdString();
 }
 
 struct Relation {

@@ -5,8 +5,6 @@
 // must end in its rows or in the InputError that exits with 2; the rows come
 // in growing row numbers, each with as many fields and kinds as the header;
 // each good row gives a reading.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,59 +15,9 @@
 #include "cli/PeopleList.h"
 #include "cli/Spreadsheet.h"
 #include "cli/ZipArchive.h"
+#include "tests/cli/ZipFiles.h"
 
 namespace {
-
-void Put16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8 & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-// A zip archive of stored entries.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string archive, directory;
-  for (const auto& [name, data] : entries) {
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-    const auto offset = static_cast<std::uint32_t>(archive.size());
-    std::string common;
-    Put16(common, 20);
-    Put16(common, 0);  // flags
-    Put16(common, 0);  // stored
-    Put32(common, 0);  // time and date
-    Put32(common, crc);
-    Put32(common, static_cast<std::uint32_t>(data.size()));
-    Put32(common, static_cast<std::uint32_t>(data.size()));
-    Put16(common, static_cast<std::uint32_t>(name.size()));
-    Put16(common, 0);  // extra
-    Put32(archive, 0x04034b50);
-    archive += common + name + data;
-    Put32(directory, 0x02014b50);
-    Put16(directory, 20);
-    directory += common;
-    Put16(directory, 0);  // comment
-    Put16(directory, 0);  // disk
-    Put16(directory, 0);
-    Put32(directory, 0);
-    Put32(directory, offset);
-    directory += name;
-  }
-  const auto directoryOffset = static_cast<std::uint32_t>(archive.size());
-  archive += directory;
-  Put32(archive, 0x06054b50);
-  Put32(archive, 0);
-  Put16(archive, static_cast<std::uint32_t>(entries.size()));
-  Put16(archive, static_cast<std::uint32_t>(entries.size()));
-  Put32(archive, static_cast<std::uint32_t>(directory.size()));
-  Put32(archive, directoryOffset);
-  Put16(archive, 0);
-  return archive;
-}
 
 constexpr char kSheet[] =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
@@ -84,7 +32,7 @@ constexpr char kStyles[] =
     "</cellXfs></styleSheet>";
 
 std::string Xlsx(std::string_view sheet, std::string_view shared, std::string_view styles) {
-  return StoredZip({
+  return zirvelon::tests::ZipOf({
       {"[Content_Types].xml", "<Types/>"},
       {"xl/workbook.xml",
        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -105,7 +53,7 @@ std::string ArchiveOf(const std::uint8_t* data, std::size_t size) {
   switch (data[0] % 5) {
     case 0: return std::string(rest);
     case 1:
-      return StoredZip(
+      return zirvelon::tests::ZipOf(
           {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", std::string(rest)}});
     case 2: return Xlsx(rest, kSharedTexts, kStyles);
     case 3: return Xlsx(kSheet, rest, kStyles);
