@@ -140,6 +140,7 @@ class SheetRecords : public RecordReader {
     }
     record.row = row_;
     record.problem.clear();
+    if (rowTooLong_) record.problem = Texts::tr("the row is longer than %1 bytes").arg(kMaxRecordBytes);
     return true;
   }
   TextEncoding Encoding() const final { return TextEncoding::kUtf8; }
@@ -156,10 +157,29 @@ class SheetRecords : public RecordReader {
     return true;
   }
 
-  static void Put(std::vector<SheetCell>& cells, int column, const SheetCell& cell) {
+  // Before the cells of each row.
+  void StartRow(std::vector<SheetCell>& cells) {
+    cells.clear();
+    rowBytes_ = 0;
+    rowTooLong_ = false;
+  }
+
+  // A cell of the row; a row of more than kMaxRecordBytes of text keeps no
+  // more, and is refused as too long, as a CSV file's is.
+  void Put(std::vector<SheetCell>& cells, int column, const SheetCell& cell) {
     if (column >= kMaxColumns || cell.text.empty()) return;
+    rowBytes_ += cell.text.size();
+    if (rowBytes_ > kMaxRecordBytes) {
+      rowTooLong_ = true;
+      return;
+    }
     if (static_cast<int>(cells.size()) <= column) cells.resize(column + 1);
     cells[column] = cell;
+  }
+
+  // Text read into a cell, up to the longest that a row can hold.
+  static void AppendText(QString& text, QStringView more) {
+    if (static_cast<std::size_t>(text.size() + more.size()) <= kMaxRecordBytes) text += more;
   }
 
   [[noreturn]] static void NoSuchSheet(const QString& sheet, const QStringList& names) {
@@ -168,6 +188,8 @@ class SheetRecords : public RecordReader {
 
  private:
   std::vector<SheetCell> cells_;
+  std::size_t rowBytes_ = 0;
+  bool rowTooLong_ = false;
   int row_ = 0;
   int left_ = 0;
   int width_ = -1;
@@ -224,7 +246,7 @@ class OdsSheet final : public SheetRecords {
   }
 
   void ReadRow(std::vector<SheetCell>& cells) {
-    cells.clear();
+    StartRow(cells);
     int column = 0;
     const int depth = xml_.Depth();
     while (xml_.Next() != QXmlStreamReader::EndDocument && xml_.Depth() >= depth) {
@@ -287,9 +309,9 @@ class OdsSheet final : public SheetRecords {
       const QXmlStreamReader::TokenType token = xml_.Next();
       if (token == QXmlStreamReader::EndDocument || xml_.Depth() < depth) return;
       if (token == QXmlStreamReader::Characters) {
-        text += xml_.Reader().text();
+        AppendText(text, xml_.Reader().text());
       } else if (xml_.IsStart(kTextNs, "s")) {
-        text += QString(std::min(Count(xml_.Attribute(kTextNs, "c"), 1), 1 << 16), u' ');
+        AppendText(text, QString(std::min(Count(xml_.Attribute(kTextNs, "c"), 1), 1 << 16), u' '));
       } else if (xml_.IsStart(kTextNs, "tab")) {
         text += u'\t';
       } else if (xml_.IsStart(kTextNs, "line-break")) {
@@ -474,7 +496,7 @@ class XlsxSheet final : public SheetRecords {
       } else if (token == QXmlStreamReader::EndElement) {
         inText = false;
       } else if (inText && token == QXmlStreamReader::Characters) {
-        item += xml.Reader().text();
+        AppendText(item, xml.Reader().text());
       }
     }
     text = item.toStdString();
@@ -521,7 +543,7 @@ class XlsxSheet final : public SheetRecords {
   }
 
   void ReadRow(std::vector<SheetCell>& cells) {
-    cells.clear();
+    StartRow(cells);
     int column = -1;
     const int depth = xml_->Depth();
     while (xml_->Next() != QXmlStreamReader::EndDocument && xml_->Depth() >= depth) {
@@ -554,7 +576,7 @@ class XlsxSheet final : public SheetRecords {
     for (;;) {
       const QXmlStreamReader::TokenType token = xml_->Next();
       if (token == QXmlStreamReader::EndDocument || xml_->Depth() < depth) break;
-      if (token == QXmlStreamReader::Characters) text += xml_->Reader().text();
+      if (token == QXmlStreamReader::Characters) AppendText(text, xml_->Reader().text());
     }
     return text.toStdString();
   }

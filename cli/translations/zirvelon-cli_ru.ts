@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>With --list: print the readings as json (one JSON object per row, the default) or as csv (a table that spreadsheets open: UTF-8 with a byte-order mark, a header row, the inputs, the four numbers and the listing in one cell per row).</source>
-        <translation>С --list: выводить толкования как json (по объекту JSON на строку, по умолчанию) или как csv (таблица, которую открывают электронные таблицы: UTF-8 с меткой порядка байтов, строка заголовка, входные данные, четыре числа и листинг в одной ячейке на строку).</translation>
+        <translation>С --list: выводить толкования как json (по объекту JSON на строку, по умолчанию) или как csv (таблица, которую открывают электронные таблицы: UTF-8 с меткой порядка байтов, строка заголовка, входные данные, четыре числа и результат в одной ячейке на строку).</translation>
     </message>
     <message>
         <source>format</source>

@@ -112,6 +112,25 @@ TEST(OpenDocumentSheet, ASheetByName) {
             "refused: a damaged workbook: its part content.x");
 }
 
+// A row that would hold more than a row can (a cell of 1 KB repeated over
+// every column) keeps no more and is refused as too long, as a CSV file's.
+TEST(OpenDocumentSheet, ARowTooLong) {
+  const std::string sheet = "<table:table><table:table-row>" + Cell("surname") + Cell("first") +
+                            "</table:table-row><table:table-row><table:table-cell "
+                            "table:number-columns-repeated=\"16384\" office:value-type=\"string\"><text:p>" +
+                            std::string(1024, 'x') + "</text:p></table:table-cell></table:table-row></table:table>";
+  const std::string archive = Ods(sheet);
+  const ZipArchive zip(ReadFrom(archive), archive.size());
+  const std::unique_ptr<RecordReader> records = OpenWorkbook(zip, std::nullopt);
+  CsvRecord record;
+  ASSERT_TRUE(records->Next(record));
+  EXPECT_TRUE(record.problem.isEmpty());
+  ASSERT_TRUE(records->Next(record));
+  EXPECT_EQ(record.row, 2);
+  EXPECT_EQ(record.problem.toStdString(), "the row is longer than 1048576 bytes");
+  EXPECT_FALSE(records->Next(record));
+}
+
 constexpr char kMain[] = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
 
 std::string Xlsx(const std::string& sheetData, const std::string& shared, const std::string& styles,
