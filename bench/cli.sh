@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# zirvelon-cli --csv on lists of 10^4, 10^5 and 10^6 rows, with the
-# delivered shifr.dat and with nine short texts, beside the pipe floor: the
+# zirvelon-cli --list on lists of 10^4, 10^5 and 10^6 rows, with the
+# delivered shifr.dat and with nine short texts, on all cores (its default),
+# beside the pipe floor: the
 # same number of output bytes pushed through a pipe (head -c from /dev/zero)
 # into the same reader (wc -c), measured in the same run. Wall times are the
 # median of the runs; peak memory is GNU time's maximum resident set of
@@ -50,7 +51,7 @@ for rows in $sizes; do
     bytes=0
     for _ in $(seq "$runs"); do
       start=$(now)
-      bytes=$(/usr/bin/time -o "$work/peak" -f %M "$cli" --texts "$data" --csv "$work/list.csv" --today 2026-12-22 | wc -c)
+      bytes=$(/usr/bin/time -o "$work/peak" -f %M "$cli" --texts "$data" --list "$work/list.csv" --today 2026-12-22 2>/dev/null | wc -c)
       end=$(now)
       awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
       cat "$work/peak" >>"$work/peaks"
@@ -67,4 +68,5 @@ for rows in $sizes; do
                rows, texts, bytes / 1e6, time, rows / time, floor, time / floor, peak / 1024 }'
   done
 done
-echo "Goals: ratio at most 3 (time within 3 times the pipe floor), peak at most 64 MB for any number of rows."
+echo "Goals: ratio at most 2 with the short texts and at most 1.3 with the delivered ones (time within that many" \
+  "times the pipe floor), peak at most 64 MB for any number of rows."

@@ -2,12 +2,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
+#include <thread>
 
 #include "cli/ExitCode.h"
 #include "cli/Texts.h"
 
 namespace zirvelon::cli {
 namespace {
+
+int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 // The options with their help in the user's language, made when the command
 // line is read, once the program has installed its translation.
@@ -37,31 +41,47 @@ struct OptionSet {
                             Texts::tr("Write the HTML report to <file>, the name taken as given, instead of printing "
                                       "the listing."),
                             Texts::tr("file")};
-  QCommandLineOption csv{
-      "csv",
-      Texts::tr("Read one person per row from a CSV file (\"-\" for standard input) and print one "
-                "JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 (unless "
-                "--encoding names another), separated by commas, semicolons or tabs, with a header row "
+  QCommandLineOption list{
+      QStringList{"list", "csv"},
+      Texts::tr("Read one person per row from a list (\"-\" for standard input) and print one "
+                "JSON object per row. The list is a workbook (.ods, .xlsx: its first sheet) or a CSV file, told "
+                "apart by their content. A CSV file is UTF-8, Windows-1251 or UTF-16 (unless "
+                "--encoding names another), separated by commas, semicolons or tabs. The first row is a header "
                 "naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, "
-                "отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is "
-                "named on standard error and the others are read: the exit code is then %1.")
+                "отчество, ник, дата рождения); dates are date cells, YYYY-MM-DD or DD.MM.YYYY. A bad row is "
+                "named on standard error and the others are read: the exit code is then %1. A line on standard "
+                "error ends the list with the rows read, written and refused. --csv is its other name.")
           .arg(ToInt(ExitCode::kBadRows)),
       Texts::tr("file")};
+  QCommandLineOption sheet{"sheet", Texts::tr("With --list: read the workbook's sheet <name> instead of its first."),
+                           Texts::tr("name")};
   QCommandLineOption reportDir{"report-dir",
-                               Texts::tr("With --csv: write one report per row into <folder>, named by row number "
+                               Texts::tr("With --list: write one report per row into <folder>, named by row number "
                                          "and surname, instead of printing JSON."),
                                Texts::tr("folder")};
+  QCommandLineOption format{
+      "format",
+      Texts::tr("With --list: print the readings as json (one JSON object per row, the default) or as csv (a "
+                "table that spreadsheets open: UTF-8 with a byte-order mark, a header row, the inputs, the four "
+                "numbers and the listing in one cell per row)."),
+      Texts::tr("format")};
+  QCommandLineOption jobs{"jobs",
+                          Texts::tr("With --list: work out the readings on <n> cores at once, written in the list's "
+                                    "order. Default: all the machine's cores (%1).")
+                              .arg(DefaultJobs()),
+                          Texts::tr("n")};
 
   QCommandLineOption encoding{
       "encoding",
-      Texts::tr("With --csv: read the file in <name>: %1 (as iconv -l names them, letter case aside). Default: "
+      Texts::tr("With --list: read a CSV file in <name>: %1 (as iconv -l names them, letter case aside). Default: "
                 "UTF-8 or UTF-16 by a byte-order mark or the zero bytes of UTF-16, else UTF-8 when the first line "
                 "with letters outside ASCII is UTF-8, else Windows-1251.")
           .arg(FromUtf8(EncodingNames())),
       Texts::tr("name")};
 
   QList<QCommandLineOption> Readings() const {
-    return {surname, first, patronymic, nickname, birth, today, texts, json, report, csv, reportDir, encoding};
+    return {surname, first, patronymic, nickname,  birth,  today,    texts, json,
+            report,  list,  sheet,      reportDir, format, encoding, jobs};
   }
 };
 
@@ -89,15 +109,18 @@ QString Wrapped(const QString& text) {
 QString SpreadsheetHelp() {
   return Wrapped(Texts::tr(
       "Lists from spreadsheets:\n"
-      "  LibreOffice Calc: File > Save As, file type \"Text CSV (.csv)\", \"Edit filter settings\": character set "
-      "\"Unicode (UTF-8)\"; untick \"Save cell content as shown\", or format the date column as DD.MM.YYYY, since "
-      "dates shown as 15.03.80 are saved with two-digit years, which are refused.\n"
+      "  Give the workbook as it is saved: LibreOffice Calc and Gnumeric save .ods, Excel .xlsx (--sheet picks "
+      "a sheet other than the first). Date cells are read as the dates they hold; a number that is no date in the "
+      "birth column is a bad row. --format csv gives the readings back as a table that they open.\n"
+      "  A CSV file from LibreOffice Calc: File > Save As, file type \"Text CSV (.csv)\", \"Edit filter settings\": "
+      "character set \"Unicode (UTF-8)\"; untick \"Save cell content as shown\", or format the date column as "
+      "DD.MM.YYYY, since dates shown as 15.03.80 are saved with two-digit years, which are refused.\n"
       "  Excel: File > Save As, \"CSV UTF-8 (Comma delimited)\" or \"Unicode Text\" (UTF-16 with tabs); dates are "
       "saved as shown, so format the date column as DD.MM.YYYY.\n"
       "  Gnumeric: Data > Export Data > Export as Text File, character encoding UTF-8 (or UTF-16), format "
       "\"Preserve\", with the date column formatted as DD.MM.YYYY (\"Raw\" saves dates as day numbers).\n"
       "  A file in another encoding: --encoding names it (KOI8-R, CP866, ...).\n"
-      "  On Windows give the file's name (--csv list.txt) rather than piping it through type, which passes a "
+      "  On Windows give the file's name (--list list.txt) rather than piping it through type, which passes a "
       "Unicode text on in the console's code page.\n"));
 }
 
@@ -166,7 +189,7 @@ std::optional<QString> PathOption(const QCommandLineParser& parser, const QComma
 Options ParseCommandLine(const QStringList& arguments) {
   if (arguments.size() <= 1) {
     throw InputError(Message(Texts::tr("nothing to read"),
-                             Texts::tr("give a name, a birth date or --csv; --help lists the options")));
+                             Texts::tr("give a name, a birth date or --list; --help lists the options")));
   }
   const OptionSet set;
   QCommandLineParser parser;
@@ -195,24 +218,49 @@ Options ParseCommandLine(const QStringList& arguments) {
         Texts::tr("\"%1\": unexpected argument").arg(parser.positionalArguments().constFirst()).toStdString());
   }
 
-  options.csv = PathOption(parser, set.csv);
+  options.list = PathOption(parser, set.list);
+  options.sheet = PathOption(parser, set.sheet);
   options.reportDir = PathOption(parser, set.reportDir);
   options.report = PathOption(parser, set.report);
   options.texts = PathOption(parser, set.texts);
   options.json = parser.isSet(set.json);
   options.today = DateOption(parser, set.today);
   options.encoding = EncodingOption(parser, set.encoding);
-  if (options.csv) {
+  if (parser.isSet(set.format)) {
+    const QString format = Value(parser, set.format);
+    if (format.trimmed().compare(u"json", Qt::CaseInsensitive) == 0) {
+      options.format = Options::Format::kJson;
+    } else if (format.trimmed().compare(u"csv", Qt::CaseInsensitive) == 0) {
+      options.format = Options::Format::kCsv;
+    } else {
+      throw InputError(Message(OptionName(set.format), Texts::tr("\"%1\" is neither json nor csv").arg(format)));
+    }
+    options.formatGiven = true;
+    if (options.json && options.format == Options::Format::kCsv) {
+      throw InputError(Message(OptionName(set.json), Texts::tr("cannot be used with --format csv")));
+    }
+  }
+  options.jobs = DefaultJobs();
+  if (parser.isSet(set.jobs)) {
+    const QString jobs = Value(parser, set.jobs);
+    bool ok = false;
+    options.jobs = jobs.trimmed().toInt(&ok);
+    if (!ok || options.jobs < 1 || options.jobs > kMaxJobs) {
+      throw InputError(
+          Message(OptionName(set.jobs), Texts::tr("\"%1\" is no number from 1 to %2").arg(jobs).arg(kMaxJobs)));
+    }
+  }
+  if (options.list) {
     for (const QCommandLineOption* single :
          {&set.surname, &set.first, &set.patronymic, &set.nickname, &set.birth, &set.report}) {
       if (parser.isSet(*single)) {
-        throw InputError(Message(OptionName(*single), Texts::tr("cannot be used with --csv")));
+        throw InputError(Message(OptionName(*single), Texts::tr("cannot be used with --list")));
       }
     }
     return options;
   }
-  for (const QCommandLineOption* listOnly : {&set.reportDir, &set.encoding}) {
-    if (parser.isSet(*listOnly)) throw InputError(Message(OptionName(*listOnly), Texts::tr("needs --csv")));
+  for (const QCommandLineOption* listOnly : {&set.reportDir, &set.encoding, &set.sheet, &set.format, &set.jobs}) {
+    if (parser.isSet(*listOnly)) throw InputError(Message(OptionName(*listOnly), Texts::tr("needs --list")));
   }
   options.person = {Name(parser, set.surname), Name(parser, set.first), Name(parser, set.patronymic),
                     Name(parser, set.nickname), DateOption(parser, set.birth)};

@@ -20,10 +20,18 @@ struct Options {
   std::optional<QString> texts;          // --texts; without it shifr.dat where the program finds it
   bool json = false;                     // --json
   std::optional<QString> report;         // --report
-  std::optional<QString> csv;            // --csv, "-" for standard input; without it one person
+  std::optional<QString> list;           // --list (--csv), "-" for standard input; without it one person
+  std::optional<QString> sheet;          // --sheet; without it a workbook's first sheet
   std::optional<QString> reportDir;      // --report-dir
   std::optional<TextEncoding> encoding;  // --encoding; without it the list's encoding is found
+  enum class Format { kJson, kCsv };
+  Format format = Format::kJson;  // --format
+  bool formatGiven = false;
+  int jobs = 1;  // --jobs; without it the machine's cores
 };
+
+// The most cores that --jobs takes.
+inline constexpr int kMaxJobs = 256;
 
 // Parses the arguments, the program's name first. A bad argument, or none at
 // all, raises an InputError that names it.

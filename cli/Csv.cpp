@@ -122,21 +122,34 @@ void CsvReader::Append(std::string& field, std::string_view text) {
 }
 
 bool CsvReader::Next(CsvRecord& record) {
-  record.fields.clear();
   record.problem.clear();
-  if (Peek() < 0) return false;
+  if (Peek() < 0) {
+    record.fields.clear();
+    return false;
+  }
   record.row = row_;
   recordBytes_ = 0;
+  fieldsRead_ = 0;
   ReadRecord(record);
+  // The fields of the record before stay only for their room.
+  record.fields.resize(fieldsRead_);
   ++row_;
   return true;
 }
 
+std::string& CsvReader::NextField(CsvRecord& record) {
+  // Past the limit, the fields of a record too long are read into its last
+  // one, which keeps nothing more.
+  if (recordBytes_ > kMaxRecordBytes) return record.fields[fieldsRead_ - 1];
+  if (fieldsRead_ == record.fields.size()) record.fields.emplace_back();
+  std::string& field = record.fields[fieldsRead_++];
+  field.clear();
+  return field;
+}
+
 void CsvReader::ReadRecord(CsvRecord& record) {
   for (;;) {
-    // Past the limit, the fields of a record too long are read into its last
-    // one, which keeps nothing more.
-    std::string& field = recordBytes_ > kMaxRecordBytes ? record.fields.back() : record.fields.emplace_back();
+    std::string& field = NextField(record);
     int ch = Peek();
     if (ch == '"') {
       ++pos_;

@@ -26,8 +26,16 @@ using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 // at most pieceSize bytes.
 ByteSource StringSource(std::string bytes, std::size_t pieceSize = 1 << 16);
 
+// What a spreadsheet's cell holds; a CSV file's fields are all text.
+enum class CellKind : unsigned char {
+  kText,
+  kDate,    // a date cell, its field written YYYY-MM-DD
+  kNumber,  // a number that is no date, its field as the cell shows it
+};
+
 struct CsvRecord {
   std::vector<std::string> fields;  // the text of each field, quotes removed
+  std::vector<CellKind> kinds;      // of each field; empty where all are text
   // The record's row as a spreadsheet numbers it: the file's first record is
   // row 1, and an empty line is a row too.
   int row = 0;
@@ -40,7 +48,17 @@ struct CsvRecord {
 // A record longer than this is not kept: its row is refused as too long.
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
-class CsvReader {
+// The records of a list, from a CSV file or a spreadsheet's sheet.
+class RecordReader {
+ public:
+  virtual ~RecordReader() = default;
+  // The next record; false at the end of the list.
+  virtual bool Next(CsvRecord& record) = 0;
+  // The encoding that the list's text was read in.
+  virtual TextEncoding Encoding() const = 0;
+};
+
+class CsvReader : public RecordReader {
  public:
   // Reads the first record far enough to know the separator, the file in
   // the encoding given, else in the one that TextDecoder finds. A file that
@@ -51,13 +69,13 @@ class CsvReader {
   // end begins no further record. A record with a problem ends at the end of
   // the line where the problem is found. A NUL character, or bytes that
   // break the file's encoding, raise an InputError that names the row.
-  bool Next(CsvRecord& record);
+  bool Next(CsvRecord& record) override;
 
   // Of comma, semicolon and tab, the one that the first record holds most
   // often outside quotes; on a tie the one that comes first there; a comma
   // when there is none.
   char Separator() const { return separator_; }
-  TextEncoding Encoding() const { return decoder_.Encoding(); }
+  TextEncoding Encoding() const override { return decoder_.Encoding(); }
 
  private:
   bool Fill();  // decodes the next piece of the file behind the text held; false at its end
@@ -65,7 +83,8 @@ class CsvReader {
   int Peek() { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : More(); }
   int More();  // Peek once the text held is used up
   void ReadRecord(CsvRecord& record);
-  void SkipLineEnd();  // at CR or LF: past CR LF, LF or CR
+  std::string& NextField(CsvRecord& record);  // the field to read next, empty
+  void SkipLineEnd();                         // at CR or LF: past CR LF, LF or CR
   void SkipRestOfLine();
   void Append(std::string& field, std::string_view text);
   [[noreturn]] void Refuse();
@@ -80,6 +99,7 @@ class CsvReader {
   int row_ = 1;
   std::array<bool, 256> ends_{};  // the bytes that end a field outside quotes
   std::size_t recordBytes_ = 0;   // the bytes of the record being read
+  std::size_t fieldsRead_ = 0;    // of the record being read
 };
 
 }  // namespace zirvelon::cli

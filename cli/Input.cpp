@@ -1,5 +1,8 @@
 #include "cli/Input.h"
 
+#include <array>
+#include <cstdint>
+
 #include "cli/Texts.h"
 #include "engine/Cp1251.h"
 
@@ -11,6 +14,20 @@ namespace {
 // picker takes where they meet these.
 const DateOrder kWrittenOrder = DateOrder::FromPattern("dd.MM.yyyy");
 constexpr WrittenDateForms kWrittenForms{.anySeparators = false, .digitsAlone = false, .threeDigitYears = false};
+
+// The Windows-1251 byte of each character below U+0800, or -1 for one that
+// the set lacks.
+const std::array<std::int16_t, 0x800>& Cp1251BelowU0800() {
+  static const std::array<std::int16_t, 0x800> table = [] {
+    std::array<std::int16_t, 0x800> bytes{};
+    for (char32_t ch = 0; ch < bytes.size(); ++ch) {
+      const std::optional<unsigned char> byte = UnicodeToCp1251(ch);
+      bytes[ch] = byte ? static_cast<std::int16_t>(*byte) : std::int16_t{-1};
+    }
+    return bytes;
+  }();
+  return table;
+}
 
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view kBlanks = " \t";
@@ -46,9 +63,27 @@ Date DateArgument(std::string_view utf8, const Where& where) {
 }
 
 std::string NameArgument(std::string_view utf8, const Where& where) {
+  const std::array<std::int16_t, 0x800>& below0x800 = Cp1251BelowU0800();
   std::string text;
   text.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
+    // ASCII and the well-formed two-byte characters, Cyrillic among them,
+    // by the table; the rest, and what is refused, the general way.
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead < 0x80 && lead != '\r' && lead != '\n') {
+      text += static_cast<char>(lead);
+      ++pos;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < utf8.size()) {
+      const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+      const std::int16_t byte = (next & 0xC0) == 0x80 ? below0x800[(lead & 0x1F) << 6 | (next & 0x3F)] : -1;
+      if (byte >= 0) {
+        text += static_cast<char>(byte);
+        pos += 2;
+        continue;
+      }
+    }
     const std::size_t start = pos;
     // The arguments and the lists reach here as well-formed UTF-8; a stray
     // byte is taken as the character of its value.

@@ -18,6 +18,16 @@ void OutputBuffer::ReadingDone() {
   if (text_.size() >= kPiece) Flush();
 }
 
+void OutputBuffer::Write(std::string_view text) {
+  if (text_.size() + text.size() < kPiece) {
+    text_ += text;
+    return;
+  }
+  Flush();
+  errno = 0;
+  if (!sink_(text)) Failed();
+}
+
 void OutputBuffer::Flush() {
   errno = 0;
   const bool written = text_.empty() || sink_(text_);

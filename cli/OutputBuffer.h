@@ -21,9 +21,14 @@ class OutputBuffer {
   std::string& Text() { return text_; }
   // After each reading: writes the text once it fills a piece.
   void ReadingDone();
+  // Adds text made elsewhere: a large one is written as it is, after what
+  // is gathered, without a copy.
+  void Write(std::string_view text);
   // Writes what is gathered. A write that fails (a full disk, a closed pipe)
   // raises a FileFailure on standard output, here or at the latest in Finish.
   void Flush();
+  // Writes what is gathered through to standard output itself, for a
+  // message on standard error to follow it there.
   void Finish();
 
  private:

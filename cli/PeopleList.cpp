@@ -54,9 +54,12 @@ bool AllEmpty(const CsvRecord& record) {
 }  // namespace
 
 PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding)
-    : csv_(std::move(source), encoding), headerNames_(kColumnCount) {
+    : PeopleListReader(std::make_unique<CsvReader>(std::move(source), encoding)) {}
+
+PeopleListReader::PeopleListReader(std::unique_ptr<RecordReader> records)
+    : records_(std::move(records)), headerNames_(kColumnCount) {
   do {
-    if (!csv_.Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
+    if (!records_->Next(record_)) throw InputError(Texts::tr("no header row").toStdString());
   } while (record_.problem.isEmpty() && AllEmpty(record_));  // empty lines before the header
   const QString header = RowName(record_.row);
   if (!record_.problem.isEmpty()) throw InputError(Message(header, record_.problem));
@@ -75,7 +78,7 @@ PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding
     QString reason = Texts::tr(
         "the header names none of the columns surname, first, patronymic, nickname, birth (фамилия, имя, отчество, "
         "ник, дата рождения)");
-    const TextEncoding read = csv_.Encoding();
+    const TextEncoding read = records_->Encoding();
     if (read != TextEncoding::kAscii && read != TextEncoding::kUtf8) {
       reason += Texts::tr(" in %1, the encoding that the file was read in; --encoding names its own (%2)")
                     .arg(FromUtf8(EncodingName(read)), FromUtf8(EncodingNames()));
@@ -85,35 +88,48 @@ PeopleListReader::PeopleListReader(ByteSource source, std::optional<TextEncoding
 }
 
 bool PeopleListReader::Next(ListEntry& entry) {
-  do {
-    if (!csv_.Next(record_)) return false;
-  } while (record_.problem.isEmpty() && AllEmpty(record_));
-  entry.row = record_.row;
-  entry.person = {};
-  entry.problem.clear();
-  try {
-    Fill(entry);
-  } catch (const InputError& error) {
-    entry.problem = FromUtf8(error.what());
-  }
+  if (!NextRecord(record_)) return false;
+  Fill(record_, entry);
   return true;
 }
 
-void PeopleListReader::Fill(ListEntry& entry) const {
-  if (!record_.problem.isEmpty()) throw InputError(Message(RowName(record_.row), record_.problem));
-  if (record_.fields.size() != fieldColumns_.size()) {
-    throw InputError(
-        Message(RowName(record_.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
-                                          .arg(record_.fields.size())
-                                          .arg(fieldColumns_.size())));
+bool PeopleListReader::NextRecord(CsvRecord& record) {
+  do {
+    if (!records_->Next(record)) return false;
+  } while (record.problem.isEmpty() && AllEmpty(record));
+  return true;
+}
+
+void PeopleListReader::Fill(const CsvRecord& record, ListEntry& entry) const {
+  entry.row = record.row;
+  entry.person = {};
+  entry.problem.clear();
+  try {
+    FillPerson(record, entry.person);
+  } catch (const InputError& error) {
+    entry.problem = FromUtf8(error.what());
   }
-  PersonInput& person = entry.person;
+}
+
+void PeopleListReader::FillPerson(const CsvRecord& record, PersonInput& person) const {
+  if (!record.problem.isEmpty()) throw InputError(Message(RowName(record.row), record.problem));
+  if (record.fields.size() != fieldColumns_.size()) {
+    throw InputError(
+        Message(RowName(record.row), Texts::tr("the number of fields differs from the header's (%1, not %2)")
+                                         .arg(record.fields.size())
+                                         .arg(fieldColumns_.size())));
+  }
   for (std::size_t field = 0; field < fieldColumns_.size(); ++field) {
     const int column = fieldColumns_[field];
     if (column < 0) continue;
-    const std::string& value = record_.fields[field];
+    const std::string& value = record.fields[field];
     if (value.empty()) continue;
-    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record_.row), headerNames_[column]); };
+    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record.row), headerNames_[column]); };
+    if (column == kBirth && !record.kinds.empty() && record.kinds[field] == CellKind::kNumber) {
+      throw InputError(Message(where(), Texts::tr("the cell holds the number %1, not a date: format the column as "
+                                                  "a date (DD.MM.YYYY)")
+                                            .arg(FromUtf8(value))));
+    }
     switch (column) {
       case kSurname: person.surname = NameArgument(value, where); break;
       case kFirst: person.first = NameArgument(value, where); break;

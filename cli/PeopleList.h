@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class PeopleListReader {
   // for a file not read as UTF-8 the last says which encoding it was read
   // in, since a header in another one reads as other letters.
   explicit PeopleListReader(ByteSource source, std::optional<TextEncoding> encoding = std::nullopt);
+  // The same from the records of a spreadsheet's sheet, or of any other
+  // reader.
+  explicit PeopleListReader(std::unique_ptr<RecordReader> records);
 
   // The next row that holds anything; false at the end of the list. A row
   // whose cells are all empty is passed over. A row with more or fewer
@@ -45,15 +49,20 @@ class PeopleListReader {
   // problem. Bytes that break the file's encoding raise an InputError.
   bool Next(ListEntry& entry);
 
+  // The same in two steps, the second on any thread: the next record that
+  // holds anything, and the entry that it gives.
+  bool NextRecord(CsvRecord& record);
+  void Fill(const CsvRecord& record, ListEntry& entry) const;
+
   const std::vector<std::string>& IgnoredColumns() const { return ignoredColumns_; }  // header names, UTF-8
-  TextEncoding Encoding() const { return csv_.Encoding(); }
+  TextEncoding Encoding() const { return records_->Encoding(); }
 
  private:
   enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
 
-  void Fill(ListEntry& entry) const;
+  void FillPerson(const CsvRecord& record, PersonInput& person) const;
 
-  CsvReader csv_;
+  std::unique_ptr<RecordReader> records_;
   CsvRecord record_;
   std::vector<int> fieldColumns_;  // the column of each field, -1 for one that is ignored
   std::vector<std::string> ignoredColumns_;

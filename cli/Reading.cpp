@@ -20,11 +20,11 @@ void AppendNumber(std::string& out, const std::optional<int>& number) {
   }
 }
 
-// The date as "YYYY-MM-DD", quoted.
-void AppendDate(std::string& out, Date date) {
+// The date as "YYYY-MM-DD", quoted, or without quotes.
+void AppendDate(std::string& out, Date date, bool quoted = true) {
   const int year = static_cast<int>(date.year());
   if (year < 1 || year > 9999) {
-    out += '"' + FormatDate("yyyy-mm-dd", date) + '"';
+    out += quoted ? '"' + FormatDate("yyyy-mm-dd", date) + '"' : FormatDate("yyyy-mm-dd", date);
     return;
   }
   const unsigned month = static_cast<unsigned>(date.month()), day = static_cast<unsigned>(date.day());
@@ -40,7 +40,11 @@ void AppendDate(std::string& out, Date date) {
                        static_cast<char>('0' + day / 10),
                        static_cast<char>('0' + day % 10),
                        '"'};
-  out.append(text, sizeof text);
+  if (quoted) {
+    out.append(text, sizeof text);
+  } else {
+    out.append(text + 1, sizeof text - 2);
+  }
 }
 
 // What a Windows-1251 byte becomes inside a JSON string: its UTF-8, escaped
@@ -96,6 +100,54 @@ std::size_t QuickHash(std::string_view line) {
   const std::uint64_t mixed =
       (Load8(line.data()) * 0x9E3779B97F4A7C15u) ^ Load8(line.data() + line.size() - 8) ^ line.size();
   return static_cast<std::size_t>(mixed * 0xC2B2AE3D27D4EB4Fu >> 32);
+}
+
+// The UTF-8 of each Windows-1251 byte, a quote doubled, as it stands in a
+// quoted CSV field.
+const std::array<JsonCharacter, 256>& CsvCharacters() {
+  static const std::array<JsonCharacter, 256> table = [] {
+    std::array<JsonCharacter, 256> characters{};
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+      const char ch = static_cast<char>(byte);
+      const std::string text = ch == '"' ? std::string("\"\"") : Cp1251ToUtf8(std::string_view(&ch, 1));
+      text.copy(characters[byte].bytes, sizeof characters[byte].bytes);
+      characters[byte].size = text.size();
+    }
+    return characters;
+  }();
+  return table;
+}
+
+// The characters of a Windows-1251 text through a table of their forms.
+void AppendThrough(const std::array<JsonCharacter, 256>& characters, std::string& out, std::string_view cp1251) {
+  const std::size_t start = out.size();
+  out.resize(start + cp1251.size() * 6 + sizeof(JsonCharacter::bytes));
+  char* end = out.data() + start;
+  for (const char ch : cp1251) {
+    const JsonCharacter& character = characters[static_cast<unsigned char>(ch)];
+    std::memcpy(end, character.bytes, sizeof character.bytes);
+    end += character.size;
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+// Whether a spreadsheet would take a field that begins so for a formula.
+bool LooksLikeFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+void AppendCsvField(std::string& out, std::string_view cp1251) {
+  const bool formula = LooksLikeFormula(cp1251);
+  const bool quoted = cp1251.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quoted) out += '"';
+  if (formula) out += '\'';
+  AppendThrough(CsvCharacters(), out, cp1251);
+  if (quoted) out += '"';
+}
+
+void AppendCsvNumber(std::string& out, const std::optional<int>& number) {
+  out += ',';
+  if (number) out += std::to_string(*number);
 }
 
 // A Windows-1251 text as a JSON string.
@@ -188,6 +240,42 @@ void JsonWriter::Append(std::string& out, const PersonInput& person, Date today,
   out += ",\"today\":";
   AppendDate(out, today);
   out += "}\n";
+}
+
+void TableWriter::AppendHeader(std::string& out) {
+  out += "\xEF\xBB\xBFrow,surname,first,patronymic,nickname,birth,birthDate,innerSelf,name,personality,listing\r\n";
+}
+
+void TableWriter::Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row) {
+  out += std::to_string(row);
+  for (const std::string* text : {&person.surname, &person.first, &person.patronymic, &person.nickname}) {
+    out += ',';
+    AppendCsvField(out, *text);
+  }
+  out += ',';
+  if (person.birth) AppendDate(out, *person.birth, false);
+  AppendCsvNumber(out, listing.birthDateNumber);
+  AppendCsvNumber(out, listing.innerSelfNumber);
+  AppendCsvNumber(out, listing.nameNumber);
+  AppendCsvNumber(out, listing.personalityNumber);
+  out += ",\"";
+  if (!listing.lines.empty() && LooksLikeFormula(listing.lines.front())) out += '\'';
+  for (std::size_t index = 0; index < listing.lines.size(); ++index) {
+    if (index > 0) out += '\n';
+    const std::string& line = listing.lines[index];
+    if (line.size() < kShortLine) {
+      AppendThrough(CsvCharacters(), out, line);
+      continue;
+    }
+    KnownLine& known = known_[QuickHash(line) % known_.size()];
+    if (known.line != line) {
+      known.line = line;
+      known.utf8.clear();
+      AppendThrough(CsvCharacters(), known.utf8, line);
+    }
+    out += known.utf8;
+  }
+  out += "\"\r\n";
 }
 
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,

@@ -46,6 +46,28 @@ class JsonWriter {
   std::array<KnownLine, 512> known_;
 };
 
+// Readings as a table in CSV (RFC 4180) that spreadsheets open: a header
+// row, then a row per reading with its row number, the inputs, the four
+// numbers (empty for a block that the listing has not) and the listing in
+// one cell, its lines separated by line feeds. UTF-8; records end in CR LF;
+// a field is quoted where it holds a comma, a quote or a line break. A text
+// that a spreadsheet would take for a formula (beginning with =, +, -, @,
+// a tab or a CR) is written after an apostrophe, so that it stays text.
+class TableWriter {
+ public:
+  // The byte-order mark that tells spreadsheets the text is UTF-8, and the
+  // header row.
+  static void AppendHeader(std::string& out);
+  void Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row);
+
+ private:
+  struct KnownLine {
+    std::string line;  // Windows-1251
+    std::string utf8;  // its text inside a quoted field
+  };
+  std::array<KnownLine, 512> known_;
+};
+
 // The bytes of the HTML report that the window writes when this reading is
 // saved at the time now on today: one report line for each listing line.
 std::string ReportFor(const PersonInput& person, Date today, QTime now, const ResultListing& listing,

@@ -1,10 +1,16 @@
 #include "cli/Runs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "cli/FileReason.h"
@@ -12,6 +18,7 @@
 #include "cli/PeopleList.h"
 #include "cli/Progress.h"
 #include "cli/Reading.h"
+#include "cli/Spreadsheet.h"
 #include "cli/StandardStreams.h"
 #include "cli/Texts.h"
 #include "files/FileError.h"
@@ -109,26 +116,61 @@ void ListRun::WriteNote(const QString& where, const QString& what) {
 }
 
 ExitCode ListRun::Run() {
-  const bool standardInput = *options_.csv == u"-";
-  const QString name = standardInput ? Texts::tr("standard input") : *options_.csv;
-  const std::filesystem::path path = standardInput ? std::filesystem::path() : qt::ToPath(*options_.csv);
+  const bool standardInput = *options_.list == u"-";
+  const QString name = standardInput ? Texts::tr("standard input") : *options_.list;
+  const std::filesystem::path path = standardInput ? std::filesystem::path() : qt::ToPath(*options_.list);
   try {
+    FileHandle file(nullptr, std::fclose);
+    if (!standardInput) file = OpenRegularFile(path);
+    std::FILE* const stream = standardInput ? stdin : file.get();
+    const ByteSource input = FileSource(stream, path);
+    // The first bytes tell a workbook from text; from a file they are read
+    // again, from standard input they stand before the rest.
+    std::string first(kKindBytes, '\0');
+    std::size_t got = 0;
+    while (got < first.size()) {
+      const std::size_t count = input(first.data() + got, first.size() - got);
+      if (count == 0) break;
+      got += count;
+    }
+    first.resize(got);
+    const ListFileKind kind = KindOf(first);
+    if (kind != ListFileKind::kText && options_.encoding) {
+      throw InputError(Message("--encoding", Texts::tr("a workbook is read in its own encoding")));
+    }
+    if (kind == ListFileKind::kText && options_.sheet) {
+      throw InputError(Message("--sheet", Texts::tr("the list is a text file, which has no sheets")));
+    }
     if (!standardInput) {
-      const FileHandle file = OpenRegularFile(path);
-      return Read(FileSource(file.get(), path), name, [&] {
+      if (std::fseek(stream, 0, SEEK_SET) != 0) throw FileErrorFromErrno(errno ? errno : EIO, path);
+      if (kind == ListFileKind::kCompound) RefuseCompoundDocument(input);
+      if (kind == ListFileKind::kZip) {
+        QFile device;
+        if (!device.open(stream, QIODevice::ReadOnly)) throw FileError(kFileAccessDenied);
+        return ReadWorkbook(device, name);
+      }
+      return Read(input, name, [&] {
         const FileHandle again = OpenRegularFile(path);
         return LastRow(FileSource(again.get(), path), options_.encoding);
       });
     }
-    if (!options_.reportDir) return Read(FileSource(stdin, {}), name, {});
+    const auto rest = std::make_shared<std::string>(first);
+    const ByteSource whole = [rest, input](char* buffer, std::size_t size) {
+      if (rest->empty()) return input(buffer, size);
+      const std::size_t count = rest->copy(buffer, size);
+      rest->erase(0, count);
+      return count;
+    };
+    if (kind == ListFileKind::kCompound) RefuseCompoundDocument(whole);
+    if (kind == ListFileKind::kText && !options_.reportDir) return Read(whole, name, {});
     QTemporaryFile copy;
     if (!copy.open()) throw FileError(kFileAccessDenied);
-    const ByteSource input = FileSource(stdin, {});
     char buffer[1 << 16];
-    while (const std::size_t count = input(buffer, sizeof buffer)) {
+    while (const std::size_t count = whole(buffer, sizeof buffer)) {
       if (copy.write(buffer, static_cast<qint64>(count)) != static_cast<qint64>(count)) throw FileError(kDiskFull);
     }
     copy.seek(0);
+    if (kind == ListFileKind::kZip) return ReadWorkbook(copy, name);
     const int last = LastRow(DeviceSource(copy), options_.encoding);
     copy.seek(0);
     return Read(DeviceSource(copy), name, [last] { return last; });
@@ -139,17 +181,139 @@ ExitCode ListRun::Run() {
   }
 }
 
+ExitCode ListRun::ReadWorkbook(QFileDevice& device, const QString& name) {
+  const ZipArchive archive(
+      [&device](std::uint64_t offset, char* buffer, std::size_t size) {
+        if (!device.seek(static_cast<qint64>(offset))) return std::size_t{0};
+        std::size_t filled = 0;
+        while (filled < size) {
+          const qint64 count = device.read(buffer + filled, static_cast<qint64>(size - filled));
+          if (count < 0) throw FileError(kReadBeyondEndOfFile);
+          if (count == 0) break;
+          filled += static_cast<std::size_t>(count);
+        }
+        return filled;
+      },
+      static_cast<std::uint64_t>(device.size()));
+  return Read(OpenWorkbook(archive, options_.sheet), name, [&] {
+    int last = 0;
+    try {
+      PeopleListReader reader(OpenWorkbook(archive, options_.sheet));
+      for (ListEntry entry; reader.Next(entry);) last = entry.row;
+    } catch (const std::exception&) {
+      // The reading pass meets the same fault and reports it.
+    }
+    return last;
+  });
+}
+
 ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std::function<int()>& lastRow) {
-  PeopleListReader reader(source, options_.encoding);
+  return Read(std::make_unique<CsvReader>(source, options_.encoding), name, lastRow);
+}
+
+namespace {
+
+// Rows go to the workers in batches of this many.
+constexpr std::size_t kBatchRows = 256;
+
+// A batch of rows, read in order, and what the workers make of them.
+struct Batch {
+  std::vector<CsvRecord> records;  // the first count of them, the others kept for their room
+  std::size_t count = 0;
+  std::vector<ListEntry> entries;  // of the records, made by the workers
+  // Before which entry the note on the list's encoding is due; none when
+  // entries.size().
+  std::size_t encodingNoteAt = 0;
+  std::string text;               // the good rows' output, one after another
+  std::vector<std::size_t> ends;  // of each entry: the size of text after it
+  std::vector<std::string> reports;
+  std::exception_ptr failure;
+  bool done = false;
+
+  // Empty for the next rows, keeping the room of its output.
+  void Reset() {
+    count = 0;
+    text.clear();
+    ends.clear();
+    reports.clear();
+    failure = nullptr;
+    done = false;
+  }
+};
+
+// What one worker keeps from row to row: the texts in their written forms.
+struct Formatter {
+  JsonWriter json;
+  TableWriter table;
+};
+
+// Threads that work out batches, in any order; each batch is waited for in
+// turn.
+class Workers {
+ public:
+  Workers(int count, std::function<void(Batch&, Formatter&)> work) : work_(std::move(work)) {
+    for (int index = 0; index < count; ++index) threads_.emplace_back([this] { Loop(); });
+  }
+  ~Workers() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  void Submit(Batch& batch) {
+    {
+      const std::lock_guard lock(mutex_);
+      queue_.push_back(&batch);
+    }
+    ready_.notify_one();
+  }
+  void Wait(Batch& batch) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return batch.done; });
+  }
+
+ private:
+  void Loop() {
+    Formatter formatter;
+    for (;;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        batch = queue_.front();
+        queue_.pop_front();
+      }
+      work_(*batch, formatter);
+      {
+        const std::lock_guard lock(mutex_);
+        batch->done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::function<void(Batch&, Formatter&)> work_;
+  std::mutex mutex_;
+  std::condition_variable ready_, done_;
+  std::deque<Batch*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& name,
+                       const std::function<int()>& lastRow) {
+  PeopleListReader reader(std::move(records));
   for (const std::string& column : reader.IgnoredColumns()) {
     note_(name, Texts::tr("the column \"%1\" is ignored").arg(FromUtf8(column)));
   }
-  bool encodingNoted = false;
-  const auto noteEncoding = [&] {
-    if (encodingNoted || options_.encoding || reader.Encoding() != TextEncoding::kCp1251) return;
-    encodingNoted = true;
-    note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
-  };
   int last = 0;
   if (options_.reportDir) {
     OnFile(*options_.reportDir, [](const std::filesystem::path& path) {
@@ -159,35 +323,192 @@ ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std:
     });
     last = lastRow();
   }
-  JsonWriter json;
-  const bool printing = options_.json || !options_.reportDir;
-  Progress progress(printing);
-  bool badRow = false;
-  for (ListEntry entry; reader.Next(entry);) {
-    noteEncoding();
-    if (!entry.problem.isEmpty()) {
-      badRow = true;
-      progress.Interrupt();
-      note_(name, entry.problem);
-      continue;
-    }
-    const ResultListing listing = ListingFor(entry.person, context_.today, context_.texts);
-    if (options_.reportDir) {
-      const QString file = QDir(*options_.reportDir).filePath(ReportFileName(entry.row, last, entry.person.surname));
-      try {
-        WriteReport(file, entry.person, context_, listing);
-      } catch (const FileFailure& failure) {
-        throw FileFailure(RowName(entry.row), FromUtf8(failure.what()));
+  const bool printing = options_.json || options_.formatGiven || !options_.reportDir;
+  const bool table = options_.format == Options::Format::kCsv;
+  if (printing && table) TableWriter::AppendHeader(output_.Text());
+
+  // Each row's reading, its report's bytes and its printed form, in a
+  // worker.
+  const auto work = [&](Batch& batch, Formatter& formatter) {
+    try {
+      batch.entries.resize(batch.count);
+      for (std::size_t index = 0; index < batch.count; ++index) {
+        reader.Fill(batch.records[index], batch.entries[index]);
       }
+      batch.ends.reserve(batch.entries.size());
+      if (options_.reportDir) batch.reports.resize(batch.entries.size());
+      for (std::size_t index = 0; index < batch.entries.size(); ++index) {
+        const ListEntry& entry = batch.entries[index];
+        if (entry.problem.isEmpty()) {
+          const ResultListing listing = ListingFor(entry.person, context_.today, context_.texts);
+          if (options_.reportDir) {
+            batch.reports[index] = ReportFor(entry.person, context_.today, context_.now, listing, context_.regional);
+          }
+          if (printing && table) {
+            formatter.table.Append(batch.text, entry.person, listing, entry.row);
+          } else if (printing) {
+            formatter.json.Append(batch.text, entry.person, context_.today, listing, entry.row);
+          }
+        }
+        batch.ends.push_back(batch.text.size());
+      }
+    } catch (...) {
+      batch.failure = std::current_exception();
     }
-    if (printing) {
-      json.Append(output_.Text(), entry.person, context_.today, listing, entry.row);
-      output_.ReadingDone();
+  };
+
+  bool encodingNoted = false;
+  const auto noteEncoding = [&] {
+    if (encodingNoted || options_.encoding || reader.Encoding() != TextEncoding::kCp1251) return false;
+    encodingNoted = true;
+    return true;
+  };
+  Progress progress(printing);
+  std::size_t read = 0, written = 0, refused = 0;
+  // The batch's rows in the list's order: output, reports and messages.
+  const auto deliver = [&](Batch& batch) {
+    if (batch.failure) std::rethrow_exception(batch.failure);
+    // The good rows' output up to the next message goes out in one piece.
+    std::size_t from = 0, to = 0;
+    const auto writeRows = [&] {
+      output_.Write(std::string_view(batch.text).substr(from, to - from));
+      from = to;
+    };
+    for (std::size_t index = 0; index < batch.entries.size(); ++index) {
+      const ListEntry& entry = batch.entries[index];
+      if (index == batch.encodingNoteAt) {
+        writeRows();
+        note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
+      }
+      ++read;
+      if (!entry.problem.isEmpty()) {
+        ++refused;
+        progress.Interrupt();
+        writeRows();
+        output_.Finish();
+        note_(name, entry.problem);
+        continue;
+      }
+      if (options_.reportDir) {
+        writeRows();  // a report that fails ends the list after the rows before it
+        const QString file = QDir(*options_.reportDir).filePath(ReportFileName(entry.row, last, entry.person.surname));
+        try {
+          OnFile(file, [&](const std::filesystem::path& path) { WriteFileSafely(path, batch.reports[index]); });
+        } catch (const FileFailure& failure) {
+          throw FileFailure(RowName(entry.row), FromUtf8(failure.what()));
+        }
+      }
+      to = batch.ends[index];
+      ++written;
+      progress.Step();
     }
-    progress.Step();
+    writeRows();
+    if (batch.encodingNoteAt == batch.entries.size()) {
+      note_(name, Texts::tr("not UTF-8, read as Windows-1251 (--encoding names another encoding)"));
+    }
+  };
+
+  // Reads the next batch; a fault that ends the list is kept until the rows
+  // before it are delivered.
+  std::exception_ptr fault;
+  const auto readBatch = [&](Batch& batch) {
+    try {
+      batch.encodingNoteAt = kBatchRows + 1;
+      while (batch.count < kBatchRows) {
+        if (batch.count == batch.records.size()) batch.records.emplace_back();
+        if (!reader.NextRecord(batch.records[batch.count])) break;
+        if (noteEncoding()) batch.encodingNoteAt = batch.count;
+        ++batch.count;
+      }
+    } catch (...) {
+      fault = std::current_exception();
+    }
+    if (!fault && batch.count < kBatchRows && noteEncoding()) batch.encodingNoteAt = batch.count;
+    return !fault && batch.count == kBatchRows;
+  };
+
+  const std::size_t threads = options_.jobs > 1 ? static_cast<std::size_t>(options_.jobs) : 0;
+  if (threads == 0) {
+    Formatter formatter;
+    Batch batch;
+    for (bool more = true; more;) {
+      batch.Reset();
+      more = readBatch(batch);
+      work(batch, formatter);
+      deliver(batch);
+    }
+  } else {
+    // The batches go round: the reader fills a free one, the workers work it
+    // out, and a writer of its own delivers each in the list's order and
+    // frees it, so that reading goes on while the output waits for its
+    // reader. The batches outlive the workers, which finish those in hand.
+    std::vector<std::unique_ptr<Batch>> batches;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Batch*> free, order;
+    bool ended = false;         // the last batch has been read
+    std::exception_ptr failed;  // the writer's failure, which ends the list
+    for (std::size_t index = 0; index < threads + 2; ++index) {
+      free.push_back(batches.emplace_back(std::make_unique<Batch>()).get());
+    }
+    Workers workers(static_cast<int>(threads), work);
+    std::thread writer([&] {
+      for (;;) {
+        Batch* batch = nullptr;
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return !order.empty() || ended; });
+          if (order.empty()) return;
+          batch = order.front();
+          order.pop_front();
+        }
+        workers.Wait(*batch);
+        try {
+          deliver(*batch);
+        } catch (...) {
+          const std::lock_guard lock(mutex);
+          failed = std::current_exception();
+          changed.notify_all();
+          return;
+        }
+        batch->Reset();
+        {
+          const std::lock_guard lock(mutex);
+          free.push_back(batch);
+        }
+        changed.notify_all();
+      }
+    });
+    for (bool more = true; more;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !free.empty() || failed; });
+        if (failed) break;
+        batch = free.front();
+        free.pop_front();
+      }
+      more = readBatch(*batch);
+      workers.Submit(*batch);
+      {
+        const std::lock_guard lock(mutex);
+        order.push_back(batch);
+      }
+      changed.notify_all();
+    }
+    {
+      const std::lock_guard lock(mutex);
+      ended = true;
+    }
+    changed.notify_all();
+    writer.join();
+    if (failed) std::rethrow_exception(failed);
   }
-  noteEncoding();
-  return badRow ? ExitCode::kBadRows : ExitCode::kDone;
+  if (fault) std::rethrow_exception(fault);
+  progress.Interrupt();
+  output_.Finish();
+  note_(name, Texts::tr("rows read: %1, written: %2, refused: %3").arg(read).arg(written).arg(refused));
+  return refused > 0 ? ExitCode::kBadRows : ExitCode::kDone;
 }
 
 }  // namespace zirvelon::cli

@@ -3,9 +3,11 @@
 // turns its outcome into the exit code.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -52,19 +54,27 @@ class ListRun {
 
   ListRun(const Options& options, const RunContext& context, OutputBuffer& output, NoteSink note = WriteNote);
 
-  // The list of --csv, its file or standard input ("-"). Reports are named
-  // with the last row's number, found by a first pass over the file;
-  // standard input, which can be read only once, is kept in a temporary
-  // file for it.
+  // The list of --list, its file or standard input ("-"): a workbook or
+  // CSV, by its first bytes. Reports are named with the last row's number,
+  // found by a first pass over the file; standard input, which can be read
+  // only once, is kept in a temporary file for it, as is a workbook from
+  // standard input, whose directory stands at its end.
   ExitCode Run();
 
-  // The list from source, named name in messages. lastRow gives the number
-  // of the list's last row, asked for only with --report-dir.
+  // The CSV list from source, named name in messages. lastRow gives the
+  // number of the list's last row, asked for only with --report-dir.
   ExitCode Read(const ByteSource& source, const QString& name, const std::function<int()>& lastRow);
+  // The same from the records of any list. The readings are worked out on
+  // --jobs threads and written in the list's order, each bad row's message
+  // in its turn, after the readings of the rows before it; a line with the
+  // rows read, written and refused ends the list.
+  ExitCode Read(std::unique_ptr<RecordReader> records, const QString& name, const std::function<int()>& lastRow);
 
   static void WriteNote(const QString& where, const QString& what);
 
  private:
+  ExitCode ReadWorkbook(QFileDevice& device, const QString& name);
+
   const Options& options_;
   const RunContext& context_;
   OutputBuffer& output_;

@@ -34,7 +34,7 @@ ExitCode Run(const QStringList& arguments, OutputBuffer& output) {
   RunContext context{{}, options.today.value_or(qt::ToDate(now.date())), now.time(), qt::RegionalSettings()};
   LoadTexts(options.texts, context.texts);
   ExitCode code = ExitCode::kDone;
-  if (options.csv) {
+  if (options.list) {
     code = ListRun(options, context, output).Run();
   } else {
     RunReading(options, context, output);

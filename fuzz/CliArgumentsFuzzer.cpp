@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(!options.person.birth || options.person.birth->ok());
   FUZZ_CHECK(!options.today || options.today->ok());
-  if (!options.csv) {
+  if (!options.list) {
     using namespace std::chrono;
     fuzz::CheckReading(options.person, options.today.value_or(2026y / December / 22));
   }

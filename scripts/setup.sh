@@ -15,6 +15,8 @@ run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-l10n-tools
+  # zirvelon-cli: the zip inside .ods and .xlsx lists
+  zlib1g-dev
   # run time: Qt's own texts in Russian, the window's fonts
   qt6-translations-l10n fonts-dejavu-core fonts-liberation
 )
@@ -26,7 +28,7 @@ test_packages=(
   xvfb xauth x11-utils
   xdotool xclip faketime
   dbus at-spi2-core python3-pyatspi
-  chromium w3m lynx libreoffice-writer-nogui
+  chromium w3m lynx libreoffice-writer-nogui libreoffice-calc-nogui
   # benchmarks (bench/)
   libbenchmark-dev hyperfine time
   # the Debian package and its checks

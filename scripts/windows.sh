@@ -39,6 +39,8 @@ packages=(
   # machine's Qt for moc, uic and rcc, GoogleTest's sources
   cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   qt6-base-dev qt6-base-dev-tools googletest
+  # zlib for Windows, for the zip inside .ods and .xlsx lists
+  libz-mingw-w64-dev
   # the program folder: Qt's Russian translation; the installer and the zip
   qt6-translations-l10n nsis python3
   # the Linux zirvelon-cli, the reference for the Windows one's bytes

@@ -68,10 +68,6 @@
         <translation>Записать отчёт HTML в &lt;файл&gt;, под именем ровно как указано, вместо вывода результата.</translation>
     </message>
     <message>
-        <source>With --csv: write one report per row into &lt;folder&gt;, named by row number and surname, instead of printing JSON.</source>
-        <translation>Вместе с --csv: записать по отчёту на строку в &lt;папку&gt;, с именем из номера строки и фамилии, вместо вывода JSON.</translation>
-    </message>
-    <message>
         <source>folder</source>
         <translation>папка</translation>
     </message>
@@ -96,24 +92,12 @@
         <translation>нечего читать</translation>
     </message>
     <message>
-        <source>give a name, a birth date or --csv; --help lists the options</source>
-        <translation>укажите имя, дату рождения или --csv; все параметры перечисляет --help</translation>
-    </message>
-    <message>
         <source>Numerological readings by name and birth date, the same as the Zirvelon window gives: the listing, its numbers as JSON, or the HTML report, for one person or for a whole list.</source>
         <translation>Нумерологическое гадание по имени и дате рождения, такое же, как в окне Zirvelon: результат, его числа в JSON или отчёт HTML, для одного человека или для целого списка.</translation>
     </message>
     <message>
         <source>&quot;%1&quot;: unexpected argument</source>
         <translation>«%1»: лишний аргумент</translation>
-    </message>
-    <message>
-        <source>cannot be used with --csv</source>
-        <translation>нельзя вместе с --csv</translation>
-    </message>
-    <message>
-        <source>needs --csv</source>
-        <translation>только вместе с --csv</translation>
     </message>
     <message>
         <source>a quote inside a field that does not begin with one</source>
@@ -272,32 +256,8 @@
         <translation>Коды выхода:</translation>
     </message>
     <message>
-        <source>Read one person per row from a CSV file (&quot;-&quot; for standard input) and print one JSON object per row. The file is UTF-8, Windows-1251 or UTF-16 (unless --encoding names another), separated by commas, semicolons or tabs, with a header row naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are YYYY-MM-DD or DD.MM.YYYY. A bad row is named on standard error and the others are read: the exit code is then %1.</source>
-        <translation>Читать по человеку на строку из файла CSV («-» — стандартный ввод) и выводить по объекту JSON на строку. Файл в UTF-8, Windows-1251 или UTF-16 (если --encoding не называет другую кодировку), поля разделены запятыми, точками с запятой или табуляциями, в строке заголовка названы столбцы фамилия, имя, отчество, ник, дата рождения (или surname, first, patronymic, nickname, birth); даты вида ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Плохая строка называется в стандартном потоке ошибок, остальные читаются; код выхода тогда %1.</translation>
-    </message>
-    <message>
-        <source>With --csv: read the file in &lt;name&gt;: %1 (as iconv -l names them, letter case aside). Default: UTF-8 or UTF-16 by a byte-order mark or the zero bytes of UTF-16, else UTF-8 when the first line with letters outside ASCII is UTF-8, else Windows-1251.</source>
-        <translation>С --csv: читать файл в кодировке &lt;имя&gt;: %1 (как их называет iconv -l, регистр букв не важен). По умолчанию: UTF-8 или UTF-16 по метке порядка байтов или по нулевым байтам UTF-16, иначе UTF-8, если первая строка с буквами вне ASCII написана в UTF-8, иначе Windows-1251.</translation>
-    </message>
-    <message>
         <source>name</source>
         <translation>имя</translation>
-    </message>
-    <message>
-        <source>Lists from spreadsheets:
-  LibreOffice Calc: File &gt; Save As, file type &quot;Text CSV (.csv)&quot;, &quot;Edit filter settings&quot;: character set &quot;Unicode (UTF-8)&quot;; untick &quot;Save cell content as shown&quot;, or format the date column as DD.MM.YYYY, since dates shown as 15.03.80 are saved with two-digit years, which are refused.
-  Excel: File &gt; Save As, &quot;CSV UTF-8 (Comma delimited)&quot; or &quot;Unicode Text&quot; (UTF-16 with tabs); dates are saved as shown, so format the date column as DD.MM.YYYY.
-  Gnumeric: Data &gt; Export Data &gt; Export as Text File, character encoding UTF-8 (or UTF-16), format &quot;Preserve&quot;, with the date column formatted as DD.MM.YYYY (&quot;Raw&quot; saves dates as day numbers).
-  A file in another encoding: --encoding names it (KOI8-R, CP866, ...).
-  On Windows give the file&apos;s name (--csv list.txt) rather than piping it through type, which passes a Unicode text on in the console&apos;s code page.
-</source>
-        <translation>Списки из электронных таблиц:
-  LibreOffice Calc: «Файл» &gt; «Сохранить как...», тип файла «Текст CSV (.csv)», «Изменить настройки фильтра»: кодировка «Юникод (UTF-8)»; снимите флажок «Сохранять содержимое ячеек как на экране» или задайте столбцу дат формат ДД.ММ.ГГГГ: даты, показанные как 15.03.80, сохраняются с годом из двух цифр, а такие не принимаются.
-  Excel: «Файл» &gt; «Сохранить как», «CSV UTF-8 (разделитель — запятая)» или «Текст Юникод» (UTF-16 с табуляциями); даты сохраняются как на экране, поэтому задайте столбцу дат формат ДД.ММ.ГГГГ.
-  Gnumeric: «Данные» &gt; «Экспорт данных» &gt; «Экспортировать в текстовый файл…», кодировка символов UTF-8 (или UTF-16), формат «Видимая», столбцу дат задан формат ДД.ММ.ГГГГ («Настоящая» сохраняет даты номерами дней).
-  Файл в другой кодировке: её называет --encoding (KOI8-R, CP866, ...).
-  В Windows указывайте имя файла (--csv list.txt), а не передавайте его через type: type отдаёт текст в Юникоде в кодовой странице консоли.
-</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is none of the encodings that lists are read in: %2</source>
@@ -314,6 +274,196 @@
     <message>
         <source>not UTF-8, read as Windows-1251 (--encoding names another encoding)</source>
         <translation>не UTF-8, прочитан как Windows-1251 (другую кодировку называет --encoding)</translation>
+    </message>
+    <message>
+        <source>Read one person per row from a list (&quot;-&quot; for standard input) and print one JSON object per row. The list is a workbook (.ods, .xlsx: its first sheet) or a CSV file, told apart by their content. A CSV file is UTF-8, Windows-1251 or UTF-16 (unless --encoding names another), separated by commas, semicolons or tabs. The first row is a header naming the columns surname, first, patronymic, nickname, birth (or фамилия, имя, отчество, ник, дата рождения); dates are date cells, YYYY-MM-DD or DD.MM.YYYY. A bad row is named on standard error and the others are read: the exit code is then %1. A line on standard error ends the list with the rows read, written and refused. --csv is its other name.</source>
+        <translation>Прочитать по человеку на строку из списка («-» — стандартный ввод) и вывести по объекту JSON на строку. Список — это книга (.ods, .xlsx: её первый лист) или файл CSV, различаемые по содержимому. Файл CSV — в UTF-8, Windows-1251 или UTF-16 (если --encoding не называет другую), с разделителями-запятыми, точками с запятой или табуляциями. Первая строка — заголовок с именами столбцов surname, first, patronymic, nickname, birth (или фамилия, имя, отчество, ник, дата рождения); даты — ячейки дат, ГГГГ-ММ-ДД или ДД.ММ.ГГГГ. Плохая строка называется в стандартном потоке ошибок, остальные читаются; код выхода тогда %1. Строка в потоке ошибок завершает список: сколько строк прочитано, записано и отклонено. --csv — другое имя этого параметра.</translation>
+    </message>
+    <message>
+        <source>With --list: read the workbook&apos;s sheet &lt;name&gt; instead of its first.</source>
+        <translation>С --list: читать лист книги &lt;имя&gt; вместо первого.</translation>
+    </message>
+    <message>
+        <source>With --list: write one report per row into &lt;folder&gt;, named by row number and surname, instead of printing JSON.</source>
+        <translation>Вместе с --list: записать по отчёту на строку в &lt;папку&gt;, с именем из номера строки и фамилии, вместо вывода JSON.</translation>
+    </message>
+    <message>
+        <source>With --list: print the readings as json (one JSON object per row, the default) or as csv (a table that spreadsheets open: UTF-8 with a byte-order mark, a header row, the inputs, the four numbers and the listing in one cell per row).</source>
+        <translation>С --list: выводить толкования как json (по объекту JSON на строку, по умолчанию) или как csv (таблица, которую открывают электронные таблицы: UTF-8 с меткой порядка байтов, строка заголовка, входные данные, четыре числа и результат в одной ячейке на строку).</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>формат</translation>
+    </message>
+    <message>
+        <source>With --list: work out the readings on &lt;n&gt; cores at once, written in the list&apos;s order. Default: all the machine&apos;s cores (%1).</source>
+        <translation>С --list: вычислять толкования на &lt;n&gt; ядрах сразу, выводя их в порядке списка. По умолчанию: все ядра машины (%1).</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>With --list: read a CSV file in &lt;name&gt;: %1 (as iconv -l names them, letter case aside). Default: UTF-8 or UTF-16 by a byte-order mark or the zero bytes of UTF-16, else UTF-8 when the first line with letters outside ASCII is UTF-8, else Windows-1251.</source>
+        <translation>С --list: читать файл CSV в кодировке &lt;имя&gt;: %1 (как их называет iconv -l, регистр букв не важен). По умолчанию: UTF-8 или UTF-16 по метке порядка байтов или по нулевым байтам UTF-16, иначе UTF-8, если первая строка с буквами вне ASCII написана в UTF-8, иначе Windows-1251.</translation>
+    </message>
+    <message>
+        <source>Lists from spreadsheets:
+  Give the workbook as it is saved: LibreOffice Calc and Gnumeric save .ods, Excel .xlsx (--sheet picks a sheet other than the first). Date cells are read as the dates they hold; a number that is no date in the birth column is a bad row. --format csv gives the readings back as a table that they open.
+  A CSV file from LibreOffice Calc: File &gt; Save As, file type &quot;Text CSV (.csv)&quot;, &quot;Edit filter settings&quot;: character set &quot;Unicode (UTF-8)&quot;; untick &quot;Save cell content as shown&quot;, or format the date column as DD.MM.YYYY, since dates shown as 15.03.80 are saved with two-digit years, which are refused.
+  Excel: File &gt; Save As, &quot;CSV UTF-8 (Comma delimited)&quot; or &quot;Unicode Text&quot; (UTF-16 with tabs); dates are saved as shown, so format the date column as DD.MM.YYYY.
+  Gnumeric: Data &gt; Export Data &gt; Export as Text File, character encoding UTF-8 (or UTF-16), format &quot;Preserve&quot;, with the date column formatted as DD.MM.YYYY (&quot;Raw&quot; saves dates as day numbers).
+  A file in another encoding: --encoding names it (KOI8-R, CP866, ...).
+  On Windows give the file&apos;s name (--list list.txt) rather than piping it through type, which passes a Unicode text on in the console&apos;s code page.
+</source>
+        <translation>Списки из электронных таблиц:
+  Указывайте книгу, как она сохранена: LibreOffice Calc и Gnumeric сохраняют .ods, Excel — .xlsx (--sheet выбирает другой лист, не первый). Ячейки дат читаются как даты, которые в них хранятся; число, которое не дата, в столбце даты рождения — плохая строка. --format csv возвращает толкования таблицей, которую они открывают.
+  Файл CSV из LibreOffice Calc: «Файл» &gt; «Сохранить как...», тип файла «Текст CSV (.csv)», «Изменить настройки фильтра»: кодировка «Юникод (UTF-8)»; снимите флажок «Сохранять содержимое ячеек как на экране» или задайте столбцу дат формат ДД.ММ.ГГГГ: даты, показанные как 15.03.80, сохраняются с годом из двух цифр, а такие не принимаются.
+  Excel: «Файл» &gt; «Сохранить как», «CSV UTF-8 (разделитель — запятая)» или «Текст Юникод» (UTF-16 с табуляциями); даты сохраняются как на экране, поэтому задайте столбцу дат формат ДД.ММ.ГГГГ.
+  Gnumeric: «Данные» &gt; «Экспорт данных» &gt; «Экспортировать в текстовый файл…», кодировка символов UTF-8 (или UTF-16), формат «Видимая», столбцу дат задан формат ДД.ММ.ГГГГ («Настоящая» сохраняет даты номерами дней).
+  Файл в другой кодировке: её называет --encoding (KOI8-R, CP866, ...).
+  В Windows указывайте имя файла (--list list.txt), а не передавайте его через type: type отдаёт текст в Юникоде в кодовой странице консоли.
+</translation>
+    </message>
+    <message>
+        <source>give a name, a birth date or --list; --help lists the options</source>
+        <translation>укажите имя, дату рождения или --list; все параметры перечисляет --help</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither json nor csv</source>
+        <translation>«%1» — не json и не csv</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number from 1 to %2</source>
+        <translation>«%1» — не число от 1 до %2</translation>
+    </message>
+    <message>
+        <source>cannot be used with --list</source>
+        <translation>нельзя вместе с --list</translation>
+    </message>
+    <message>
+        <source>needs --list</source>
+        <translation>только вместе с --list</translation>
+    </message>
+    <message>
+        <source>the cell holds the number %1, not a date: format the column as a date (DD.MM.YYYY)</source>
+        <translation>в ячейке число %1, а не дата: задайте столбцу формат даты (ДД.ММ.ГГГГ)</translation>
+    </message>
+    <message>
+        <source>a workbook is read in its own encoding</source>
+        <translation>книга читается в своей собственной кодировке</translation>
+    </message>
+    <message>
+        <source>the list is a text file, which has no sheets</source>
+        <translation>список — текстовый файл, в нём нет листов</translation>
+    </message>
+    <message>
+        <source>rows read: %1, written: %2, refused: %3</source>
+        <translation>строк прочитано: %1, записано: %2, отклонено: %3</translation>
+    </message>
+    <message>
+        <source>save the list as .ods, .xlsx or CSV</source>
+        <translation>сохраните список как .ods, .xlsx или CSV</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: its part %1 is no well-formed XML (%2)</source>
+        <translation>повреждённая книга: её часть %1 — не правильный XML (%2)</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: its part %1 nests deeper than %2 elements</source>
+        <translation>повреждённая книга: в её части %1 элементы вложены глубже %2</translation>
+    </message>
+    <message>
+        <source>the workbook has no sheet named &quot;%1&quot;; its sheets: %2</source>
+        <translation>в книге нет листа «%1»; её листы: %2</translation>
+    </message>
+    <message>
+        <source>the workbook holds no sheet</source>
+        <translation>в книге нет ни одного листа</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: it has no %1</source>
+        <translation>повреждённая книга: в ней нет %1</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: the sheet %1 is missing</source>
+        <translation>повреждённая книга: нет листа %1</translation>
+    </message>
+    <message>
+        <source>the workbook&apos;s texts take more than %1 MB: save the list as CSV</source>
+        <translation>тексты книги занимают больше %1 МБ: сохраните список как CSV</translation>
+    </message>
+    <message>
+        <source>an encrypted workbook: save it without a password</source>
+        <translation>книга зашифрована: сохраните её без пароля</translation>
+    </message>
+    <message>
+        <source>a workbook of Excel 97-2003 (.xls), a format that lists are not read in: save it as .xlsx (Excel Workbook) or .ods</source>
+        <translation>книга Excel 97–2003 (.xls), а в этом формате списки не читаются: сохраните её как .xlsx (Книга Excel) или .ods</translation>
+    </message>
+    <message>
+        <source>an OLE compound document (such as an old Word file), not a list: %1</source>
+        <translation>составной документ OLE (например, старый файл Word), а не список: %1</translation>
+    </message>
+    <message>
+        <source>an OpenDocument file of the type %1, not a spreadsheet: %2</source>
+        <translation>файл OpenDocument типа %1, а не электронная таблица: %2</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: it has no content.xml</source>
+        <translation>повреждённая книга: в ней нет content.xml</translation>
+    </message>
+    <message>
+        <source>an Excel binary workbook (.xlsb), a format that lists are not read in: save it as .xlsx (Excel Workbook)</source>
+        <translation>двоичная книга Excel (.xlsb), а в этом формате списки не читаются: сохраните её как .xlsx (Книга Excel)</translation>
+    </message>
+    <message>
+        <source>an Office document that is no workbook: %1</source>
+        <translation>документ Office, но не книга: %1</translation>
+    </message>
+    <message>
+        <source>a zip archive that is no workbook: unpack the list from it, or %1</source>
+        <translation>архив zip, но не книга: извлеките из него список или %1</translation>
+    </message>
+    <message>
+        <source>a damaged zip archive (the file is cut short or broken)</source>
+        <translation>повреждённый архив zip (файл обрезан или испорчен)</translation>
+    </message>
+    <message>
+        <source>a zip archive of more than 4 GB or 65535 entries (ZIP64), too large for a list</source>
+        <translation>архив zip больше 4 ГБ или 65535 файлов (ZIP64), слишком большой для списка</translation>
+    </message>
+    <message>
+        <source>a zip archive split over several files</source>
+        <translation>архив zip, разбитый на несколько файлов</translation>
+    </message>
+    <message>
+        <source>the part %1 of the archive is larger than %2 MB</source>
+        <translation>часть %1 архива больше %2 МБ</translation>
+    </message>
+    <message>
+        <source>the file is encrypted: save it without a password</source>
+        <translation>файл зашифрован: сохраните его без пароля</translation>
+    </message>
+    <message>
+        <source>the part %1 of the archive is compressed by method %2, which lists are not read in: save the file again</source>
+        <translation>часть %1 архива сжата методом %2, который списки не читают: сохраните файл заново</translation>
+    </message>
+    <message>
+        <source>the part %1 of the archive would unpack to %2 MB, more than a list can be (a zip bomb?)</source>
+        <translation>часть %1 архива распаковалась бы в %2 МБ — больше, чем бывает список (zip-бомба?)</translation>
+    </message>
+    <message>
+        <source>cannot be used with --format csv</source>
+        <translation>нельзя вместе с --format csv</translation>
+    </message>
+    <message>
+        <source>the sheet has more than %1 rows: save the list as CSV</source>
+        <translation>в листе больше %1 строк: сохраните список как CSV</translation>
+    </message>
+    <message>
+        <source>a damaged workbook: its row %1 comes after row %2</source>
+        <translation>повреждённая книга: её строка %1 идёт после строки %2</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/Texts.h"
+#include "engine/Cp1251.h"
 #include "tests/TestText.h"
 
 namespace zirvelon::cli {
@@ -90,6 +91,18 @@ TEST(NameArgument, ConvertsToWindows1251) {
   EXPECT_EQ(NameArgument("Иван", kFirst), W("Иван"));
   EXPECT_EQ(NameArgument("  a-b 1 ", kFirst), "  a-b 1 ");  // no key filter
   EXPECT_EQ(NameArgument("Ёж №1 «Ђ»", kFirst), W("Ёж №1 «Ђ»"));
+}
+
+// Each of the set's 256 characters but the line breaks, in its UTF-8, comes
+// back as its byte; a stray byte is the character of its value.
+TEST(NameArgument, EveryCharacterOfTheSet) {
+  for (int value = 0; value < 256; ++value) {
+    const std::string byte(1, static_cast<char>(value));
+    if (byte == "\r" || byte == "\n") continue;
+    EXPECT_EQ(NameArgument("a" + Cp1251ToUtf8(byte) + "b", kFirst), "a" + byte + "b") << value;
+  }
+  EXPECT_EQ(NameArgument("\xA0\xB5", kFirst), "\xA0\xB5");  // U+00A0, U+00B5 (no-break space, micro sign)
+  EXPECT_THROW(NameArgument("\xD0", kFirst), InputError);   // U+00D0, a lead byte without its second
 }
 
 // What Windows-1251 cannot hold is refused with its code point, as is a

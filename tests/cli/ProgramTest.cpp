@@ -384,7 +384,9 @@ class CliList : public ::testing::Test {
 TEST_F(CliList, OneJsonLinePerRowAsForOnePerson) {
   const Result result = CliWithTexts({"--csv", List(), "--today", "2026-12-22"});
   ASSERT_EQ(result.code, 0) << result.err.toStdString();
-  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() + ": столбец «note» пропущен\n");
+  EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
+                                          ": столбец «note» пропущен\nzirvelon-cli: " + List().toStdString() +
+                                          ": строк прочитано: 3, записано: 3, отклонено: 0\n");
   const QList<QByteArray> lines = result.out.split('\n');
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines.back(), "");
@@ -427,7 +429,8 @@ TEST_F(CliList, BadRowIsNamedAndTheOthersWritten) {
   EXPECT_EQ(result.code, 3);
   EXPECT_EQ(result.err.toStdString(), "zirvelon-cli: " + List().toStdString() +
                                           ": столбец «note» пропущен\nzirvelon-cli: " + List().toStdString() +
-                                          ": строка 2, столбец birth: «1980-13-45» — такого дня нет\n");
+                                          ": строка 2, столбец birth: «1980-13-45» — такого дня нет\nzirvelon-cli: " +
+                                          List().toStdString() + ": строк прочитано: 3, записано: 2, отклонено: 1\n");
   EXPECT_EQ(result.out.count('\n'), 2);
   EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), (QStringList{kListRows[1].reportName, kListRows[2].reportName}));
 }
@@ -468,7 +471,8 @@ TEST_F(CliList, HeaderOnlyGivesNothing) {
   const Result result = CliWithTexts({"--csv", List()});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.toStdString(),
+            "zirvelon-cli: " + List().toStdString() + ": строк прочитано: 0, записано: 0, отклонено: 0\n");
 }
 
 // What spreadsheets write: each form of the same list gives the readings of
@@ -512,7 +516,9 @@ TEST_P(CliListForm, GivesThePlainFilesReadings) {
   ASSERT_EQ(result.code, 0) << result.err.toStdString();
   EXPECT_EQ(result.out.toStdString(), plain.out.toStdString());
   const std::string name = c.standardInput ? "стандартный ввод" : list.toStdString();
-  EXPECT_EQ(result.err.toStdString(), c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n");
+  EXPECT_EQ(result.err.toStdString(), (c.note.empty() ? "" : "zirvelon-cli: " + name + ": " + c.note + "\n") +
+                                          "zirvelon-cli: " + name +
+                                          ": строк прочитано: 3, записано: 3, отклонено: 0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -585,7 +591,18 @@ TEST_P(CliListFile, RowsAndMessages) {
     EXPECT_EQ(result.code, c.code) << "standard input: " << standardInput;
     EXPECT_EQ(RowsOf(result.out), c.rows) << "standard input: " << standardInput;
     std::string messages;
-    for (const QString& message : QString::fromStdString(c.messages).split('\n', Qt::SkipEmptyParts)) {
+    QStringList lines = QString::fromStdString(c.messages).split('\n', Qt::SkipEmptyParts);
+    if (c.code != 2) {
+      // A list read to its end ends with its count: the rows written, and
+      // the bad rows, each named in a message of its own.
+      const qsizetype refused =
+          std::count_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"строка "); });
+      lines << QString("строк прочитано: %1, записано: %2, отклонено: %3")
+                   .arg(c.rows.size() + refused)
+                   .arg(c.rows.size())
+                   .arg(refused);
+    }
+    for (const QString& message : lines) {
       messages += "zirvelon-cli: " + (standardInput ? std::string("стандартный ввод") : path.toStdString()) + ": " +
                   message.toStdString() + "\n";
     }
@@ -743,7 +760,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     2,
-                    "zirvelon-cli: nothing to read: give a name, a birth date or --csv; --help lists the options\n"},
+                    "zirvelon-cli: nothing to read: give a name, a birth date or --list; --help lists the options\n"},
         FailureCase{"impossible_date",
                     {"--birth", "1980-13-45"},
                     "",
@@ -784,19 +801,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv", "--first", "Иван"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --first: cannot be used with --csv\n"},
+                    "zirvelon-cli: --first: cannot be used with --list\n"},
         FailureCase{"report_with_csv",
                     {"--csv", "@/list.csv", "--report", "@/r.html"},
                     "first\n",
                     2,
-                    "zirvelon-cli: --report: cannot be used with --csv\n"},
+                    "zirvelon-cli: --report: cannot be used with --list\n"},
         FailureCase{
-            "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --csv\n"},
+            "report_dir_without_csv", {"--report-dir", "@"}, "", 2, "zirvelon-cli: --report-dir: needs --list\n"},
         FailureCase{"encoding_without_csv",
                     {"--first", "Иван", "--encoding", "KOI8-R"},
                     "",
                     2,
-                    "zirvelon-cli: --encoding: needs --csv\n"},
+                    "zirvelon-cli: --encoding: needs --list\n"},
         FailureCase{"encoding_unknown",
                     {"--csv", "@/list.csv", "--encoding", "latin1"},
                     "first\n",
@@ -819,18 +836,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv"},
                     "first\n\n\"Олег\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 3: a quoted field without its closing quote\n"},
+                    "zirvelon-cli: @/list.csv: row 3: a quoted field without its closing quote\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
         FailureCase{"csv_short_row",
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 2: the number of fields differs from the header's (1, not 2)\n"},
+                    "zirvelon-cli: @/list.csv: row 2: the number of fields differs from the header's (1, not 2)\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
         FailureCase{"csv_line_break_in_a_name",
                     {"--csv", "@/list.csv"},
                     "surname\n\"Петров\r\nИванов\"\n",
                     3,
-                    "zirvelon-cli: @/list.csv: row 2, column surname: a name cannot hold a line break\n"},
-        FailureCase{"csv_header_only_blank_rows", {"--csv", "@/list.csv"}, "first\n\n\"\"\n", 0, ""},
+                    "zirvelon-cli: @/list.csv: row 2, column surname: a name cannot hold a line break\n"
+                    "zirvelon-cli: @/list.csv: rows read: 1, written: 0, refused: 1\n"},
+        FailureCase{"csv_header_only_blank_rows",
+                    {"--csv", "@/list.csv"},
+                    "first\n\n\"\"\n",
+                    0,
+                    "zirvelon-cli: @/list.csv: rows read: 0, written: 0, refused: 0\n"},
         FailureCase{
             "csv_empty", {"--csv", "@/list.csv"}, "\xEF\xBB\xBF", 2, "zirvelon-cli: @/list.csv: no header row\n"},
         FailureCase{"csv_empty_standard_input", {"--csv", "-"}, "", 2, "zirvelon-cli: standard input: no header row\n"},
@@ -869,7 +893,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     2,
-                    "zirvelon-cli: нечего читать: укажите имя, дату рождения или --csv; все параметры перечисляет "
+                    "zirvelon-cli: нечего читать: укажите имя, дату рождения или --list; все параметры перечисляет "
                     "--help\n",
                     kRussian},
         FailureCase{"russian_unknown_option",
@@ -891,7 +915,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--csv", "@/list.csv"},
                     "surname,first\nПетров\n",
                     3,
-                    "zirvelon-cli: @/list.csv: строка 2: число полей не как в заголовке (1, а не 2)\n",
+                    "zirvelon-cli: @/list.csv: строка 2: число полей не как в заголовке (1, а не 2)\n"
+                    "zirvelon-cli: @/list.csv: строк прочитано: 1, записано: 0, отклонено: 1\n",
                     kRussian},
         FailureCase{"russian_day_that_does_not_exist",
                     {"--birth", "31.02.1990"},
@@ -1067,7 +1092,7 @@ TEST(CliInput, MalformedUtf8IsRefused) {
        3, 1,
        "not UTF-8, read as Windows-1251 (--encoding names another encoding)\nzirvelon-cli: @: row 3, column birth: "
        "\"\xD0\xB2\xE2\x80\x9A\" is not a date "
-       "of the form YYYY-MM-DD or DD.MM.YYYY"},
+       "of the form YYYY-MM-DD or DD.MM.YYYY\nzirvelon-cli: @: rows read: 2, written: 1, refused: 1"},
       // UTF-8 by its byte-order mark.
       {"\xEF\xBB\xBF"
        "first,birth\nab,\na\xFF\xFE"
@@ -1158,6 +1183,184 @@ TEST(CliHelp, HelpAndVersionInTheUsersLanguage) {
     }
   }
 }
+
+// Workbooks as LibreOffice saves them (tests/cli/lists/README.md): the
+// same readings as the CSV file of the same rows, from the file and from
+// standard input, whatever the file is called.
+TEST(CliWorkbook, SameReadingsAsTheCsvOfTheSameRows) {
+  const QString csv = QDir(kLists).filePath("workbook.csv");
+  const Result plain = CliWithTexts({"--list", csv, "--today", "2026-12-22"});
+  ASSERT_EQ(plain.code, 3) << plain.err.toStdString();
+  ASSERT_EQ(plain.out.count('\n'), 6);
+  QTemporaryDir folder;
+  for (const char* file : {"libreoffice.ods", "libreoffice.xlsx", "libreoffice-1904.xlsx"}) {
+    SCOPED_TRACE(file);
+    const QString path = QDir(kLists).filePath(file);
+    const QString renamed = folder.filePath("clients.txt");
+    QFile::remove(renamed);
+    ASSERT_TRUE(QFile::copy(path, renamed));
+    for (const QString& given : {path, renamed, QString("-")}) {
+      RunSettings settings;
+      if (given == u"-") settings.input = ReadFile(path);
+      const Result result = CliWithTexts({"--list", given, "--today", "2026-12-22"}, settings);
+      EXPECT_EQ(result.code, 3);
+      EXPECT_EQ(result.out.toStdString(), plain.out.toStdString());
+      const std::string name = given == u"-" ? "стандартный ввод" : given.toStdString();
+      EXPECT_EQ(result.err.toStdString(),
+                "zirvelon-cli: " + name + ": столбец «заметка» пропущен\n" + "zirvelon-cli: " + name +
+                    ": строка 8, столбец дата рождения: в ячейке число 12345, а не дата: задайте столбцу формат даты "
+                    "(ДД.ММ.ГГГГ)\n" +
+                    "zirvelon-cli: " + name + ": строк прочитано: 7, записано: 6, отклонено: 1\n");
+    }
+  }
+}
+
+TEST(CliWorkbook, ASheetByItsName) {
+  for (const char* file : {"libreoffice.ods", "libreoffice.xlsx"}) {
+    const QString path = QDir(kLists).filePath(file);
+    const Result second = CliWithTexts({"--list", path, "--sheet", "Второй", "--today", "2026-12-22"});
+    EXPECT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_EQ(RowsOf(second.out), QStringList{"2 Волков "});
+    EXPECT_EQ(JsonOf(second.out)["birth"].toString(), "1969-12-31");
+    const Result none = CliWithTexts({"--list", path, "--sheet", "Третий"});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.toStdString(),
+              "zirvelon-cli: " + path.toStdString() + ": в книге нет листа «Третий»; её листы: Клиенты, Второй\n");
+  }
+  const Result text = CliWithTexts({"--list", QDir(kLists).filePath("workbook.csv"), "--sheet", "Второй"});
+  EXPECT_EQ(text.code, 2);
+  EXPECT_TRUE(text.err.contains("--sheet: список — текстовый файл, в нём нет листов")) << text.err.toStdString();
+}
+
+// Excel counts a 29 February 1900, its day 60: the days before it are one
+// off, and the day itself is none.
+TEST(CliWorkbook, ExcelsTwentyNinthOfFebruary1900) {
+  const Result result =
+      CliWithTexts({"--list", QDir(kLists).filePath("excel-29-february-1900.xlsx"), "--today", "2026-12-22"});
+  EXPECT_EQ(result.code, 3);
+  QStringList births;
+  for (const QByteArray& line : result.out.split('\n')) {
+    if (!line.isEmpty())
+      births << QString("%1 %2").arg(JsonOf(line)["row"].toInt()).arg(JsonOf(line)["birth"].toString());
+  }
+  EXPECT_EQ(births, (QStringList{"2 1900-02-28", "3 2001-02-03", "5 ", "7 1900-03-01", "9 1985-03-15"}));
+  EXPECT_TRUE(result.err.contains("строка 6, столбец дата рождения: «1900-02-29» — такого дня нет"))
+      << result.err.toStdString();
+}
+
+// Files that are no list, or no list that can be read, each named for what
+// it is, with what to save it as; nothing is written.
+TEST(CliWorkbook, FilesThatAreRefused) {
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"libreoffice.xls",
+       "книга Excel 97–2003 (.xls), а в этом формате списки не читаются: сохраните её как .xlsx (Книга Excel) или "
+       ".ods"},
+      {"encrypted.xlsx", "книга зашифрована: сохраните её без пароля"},
+      {"libreoffice-encrypted.ods", "книга зашифрована: сохраните её без пароля"},
+      {"cut-short.ods", "повреждённый архив zip (файл обрезан или испорчен)"},
+      {"damaged-sheet.xlsx", "повреждённый архив zip (файл обрезан или испорчен)"},
+      {"zip-bomb.ods", "часть content.xml архива распаковалась бы в 64 МБ — больше, чем бывает список (zip-бомба?)"},
+      {"list-in-a-zip.zip",
+       "архив zip, но не книга: извлеките из него список или сохраните список как .ods, .xlsx или CSV"},
+  };
+  for (const auto& c : cases) {
+    const QString path = QDir(kLists).filePath(c.file);
+    for (const bool standardInput : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (standardInput ? " on standard input" : ""));
+      RunSettings settings;
+      if (standardInput) settings.input = ReadFile(path);
+      const Result result = CliWithTexts({"--list", standardInput ? QString("-") : path}, settings);
+      EXPECT_EQ(result.code, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err.toStdString(),
+                "zirvelon-cli: " + (standardInput ? std::string("стандартный ввод") : path.toStdString()) + ": " +
+                    c.message + "\n");
+    }
+  }
+}
+
+// A list with a bad row every 301 rows.
+QString ListWithBadRows(const QTemporaryDir& folder) {
+  QByteArray list = "surname;first;birth\n";
+  for (int row = 0; row < 5000; ++row) {
+    list += row % 301 == 7 ? "Петров;Иван;31.02.1990\n" : "Петров;Иван;15.03.1980\n";
+  }
+  const QString path = folder.filePath("list.csv");
+  WriteFile(path, list);
+  return path;
+}
+
+// On one core and on eight, the same bytes on standard output and on
+// standard error.
+TEST(CliListOutput, TheSameOnOneCoreAndOnEight) {
+  QTemporaryDir folder;
+  const QString path = ListWithBadRows(folder);
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    const Result one = CliWithTexts({"--list", path, "--jobs", "1", "--format", format, "--today", "2026-12-22"});
+    const Result eight = CliWithTexts({"--list", path, "--jobs", "8", "--format", format, "--today", "2026-12-22"});
+    EXPECT_EQ(one.code, 3);
+    EXPECT_EQ(eight.code, 3);
+    EXPECT_TRUE(one.out == eight.out);
+    EXPECT_EQ(one.err.toStdString(), eight.err.toStdString());
+    EXPECT_EQ(one.err.count('\n'), 18);
+  }
+}
+
+#ifndef _WIN32
+// Both streams into one file, as a terminal shows them (a POSIX shell): each
+// bad row's message stands after the readings of the rows before it, the
+// same on one core and on eight.
+TEST(CliListOutput, EachMessageInItsPlace) {
+  QTemporaryDir folder;
+  const QString path = ListWithBadRows(folder);
+  const QString both = folder.filePath("both.txt");
+  std::vector<QByteArray> together;
+  for (const char* jobs : {"1", "8"}) {
+    for (const char* format : {"json", "csv"}) {
+      RunProgram("/bin/sh", {"-c",
+                             "exec \"$0\" --texts \"$1\" --list \"$2\" --jobs \"$3\" --format \"$4\" --today "
+                             "2026-12-22 >\"$5\" 2>&1",
+                             ZIRVELON_CLI, kTexts, path, jobs, format, both});
+      together.push_back(ReadFile(both));
+    }
+  }
+  EXPECT_TRUE(together[0] == together[2]);
+  EXPECT_TRUE(together[1] == together[3]);
+  // The message on row 9 right after the reading of row 8, row 10's after it.
+  const QByteArray& json = together[0];
+  const qsizetype message = json.indexOf("zirvelon-cli: " + path.toUtf8() + ": строка 9,");
+  ASSERT_GE(message, 0);
+  EXPECT_TRUE(json.left(message).endsWith("\"row\":8,\"surname\":\"Петров\",\"today\":\"2026-12-22\"}\n"));
+  EXPECT_TRUE(json.mid(message).contains("\"row\":10,"));
+  const QByteArray& table = together[1];
+  const qsizetype tableMessage = table.indexOf("zirvelon-cli: " + path.toUtf8() + ": строка 9,");
+  ASSERT_GE(tableMessage, 0);
+  EXPECT_TRUE(table.mid(tableMessage).contains("\n10,"));
+  EXPECT_TRUE(table.left(tableMessage).contains("\n8,"));
+}
+
+// The table of --format csv as Python's csv module reads it, and as
+// LibreOffice opens it (tests/cli/table_check.py), where both are.
+TEST(CliListOutput, TheTableAsSpreadsheetsOpenIt) {
+  if (!QFile::exists("/usr/bin/soffice") || !QFile::exists("/usr/bin/python3")) GTEST_SKIP() << "no LibreOffice";
+  QTemporaryDir folder;
+  const QString table = folder.filePath("readings.csv");
+  const Result result =
+      CliWithTexts({"--list", QDir(kLists).filePath("libreoffice.ods"), "--format", "csv", "--today", "2026-12-22"},
+                   {.stdoutFile = table});
+  ASSERT_EQ(result.code, 3);
+  const Result json = CliWithTexts({"--list", QDir(kLists).filePath("libreoffice.ods"), "--today", "2026-12-22"});
+  WriteFile(folder.filePath("readings.json"), json.out);
+  const Result check =
+      RunProgram("/usr/bin/python3", {ZIRVELON_TABLE_CHECK, table, folder.filePath("readings.json"), folder.path()});
+  EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+}
+#endif
 
 }  // namespace
 }  // namespace zirvelon

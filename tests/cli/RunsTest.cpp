@@ -19,7 +19,7 @@ class ListRunTest : public ::testing::Test {
  protected:
   ListRunTest() {
     ReadNumberTexts("one\n@\ntwo\n@\nthree\n@\nfour\n@\nfive\n@\nsix\n@\nseven\n@\neight\n@\nnine", context_.texts);
-    options_.csv = "list.csv";
+    options_.list = "list.csv";
   }
 
   ExitCode Read(const std::string& list, std::size_t pieceSize = 1 << 16) {
@@ -66,21 +66,37 @@ struct ListCase {
 
 TEST_F(ListRunTest, ExitCodeRowsAndNotes) {
   const ListCase cases[] = {
-      {"good rows", "surname,birth\nPetrov,1980-03-15\nIvanov,1990-01-01\n", ExitCode::kDone, {2, 3}, {}},
-      {"header only", "surname,birth\n", ExitCode::kDone, {}, {}},
+      {"good rows",
+       "surname,birth\nPetrov,1980-03-15\nIvanov,1990-01-01\n",
+       ExitCode::kDone,
+       {2, 3},
+       {"list.csv: rows read: 2, written: 2, refused: 0"}},
+      {"header only", "surname,birth\n", ExitCode::kDone, {}, {"rows read: 0, written: 0, refused: 0"}},
       {"a bad row amid good ones",
        "surname,birth\nPetrov,1980-03-15\nSidorov,1980-13-45\nIvanov,1990-01-01\n",
        ExitCode::kBadRows,
        {2, 4},
-       {"list.csv: row 3, column birth"}},
-      {"every row bad", "surname,birth\nA,x\nB,y\n", ExitCode::kBadRows, {}, {"row 2", "row 3"}},
-      {"blank rows skipped and counted", "surname\n\n,\nPetrov\n", ExitCode::kDone, {4}, {}},
-      {"an unknown column", "surname,colour\nPetrov,red\n", ExitCode::kDone, {2}, {"the column \"colour\" is ignored"}},
+       {"list.csv: row 3, column birth", "rows read: 3, written: 2, refused: 1"}},
+      {"every row bad",
+       "surname,birth\nA,x\nB,y\n",
+       ExitCode::kBadRows,
+       {},
+       {"row 2", "row 3", "rows read: 2, written: 0, refused: 2"}},
+      {"blank rows skipped and counted",
+       "surname\n\n,\nPetrov\n",
+       ExitCode::kDone,
+       {4},
+       {"rows read: 1, written: 1, refused: 0"}},
+      {"an unknown column",
+       "surname,colour\nPetrov,red\n",
+       ExitCode::kDone,
+       {2},
+       {"the column \"colour\" is ignored", "rows read: 1"}},
       {"Windows-1251, said once",
        "surname\n\xCF\xE5\xF2\xF0\xEE\xE2\n\xC8\xE2\xE0\xED\xEE\xE2\n",
        ExitCode::kDone,
        {2, 3},
-       {"not UTF-8, read as Windows-1251 (--encoding names another encoding)"}},
+       {"not UTF-8, read as Windows-1251 (--encoding names another encoding)", "rows read: 2"}},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,7 +133,9 @@ TEST_F(ListRunTest, OutputInPiecesAndItsFailure) {
   for (int i = 0; i < 400; ++i) list += "Petrov\n";
   EXPECT_EQ(Read(list, 100), ExitCode::kDone);
   ASSERT_GE(events_.size(), 2u);
-  for (const std::string& piece : events_) EXPECT_EQ(piece.back(), '\n');
+  for (const std::string& event : events_) {
+    if (event.starts_with("out:")) EXPECT_EQ(event.back(), '\n');
+  }
   EXPECT_EQ(RowsWritten().size(), 400u);
   EXPECT_EQ(RowsWritten().back(), 401);
 
@@ -128,6 +146,38 @@ TEST_F(ListRunTest, OutputInPiecesAndItsFailure) {
   } catch (const FileFailure& failure) {
     EXPECT_NE(std::string(failure.what()).find("standard output"), std::string::npos) << failure.what();
   }
+}
+
+// On any number of threads the rows come in the list's order, each bad
+// row's note after the output of the rows before it and before that of the
+// rows after it, the same events as on one.
+TEST_F(ListRunTest, TheSameOnOneThreadAndOnMany) {
+  std::string list = "surname,birth\n";
+  for (int i = 0; i < 3000; ++i) list += i % 97 == 5 ? "Bad,1980-13-45\n" : "Petrov,1980-03-15\n";
+  std::vector<std::vector<std::string>> runs;
+  for (const int jobs : {1, 8, 3}) {
+    options_.jobs = jobs;
+    events_.clear();
+    EXPECT_EQ(Read(list, 1000), ExitCode::kBadRows);
+    runs.push_back(events_);
+  }
+  EXPECT_TRUE(runs[1] == runs[0]);
+  EXPECT_TRUE(runs[2] == runs[0]);
+  int lastRow = 1;
+  for (const std::string& event : runs[0]) {
+    if (event.starts_with("note:list.csv: row ")) {
+      const int row = std::stoi(event.substr(19));
+      EXPECT_EQ(row, lastRow + 1) << event;
+      lastRow = row;
+    }
+    for (std::size_t at = event.find("\"row\":"); at != std::string::npos; at = event.find("\"row\":", at + 1)) {
+      const int row = std::stoi(event.substr(at + 6));
+      EXPECT_EQ(row, lastRow + 1);
+      lastRow = row;
+    }
+  }
+  EXPECT_EQ(lastRow, 3001);
+  EXPECT_EQ(runs[0].back(), "note:list.csv: rows read: 3000, written: 2969, refused: 31");
 }
 
 TEST(ExitCode, TheHelpNamesEveryCode) {
