@@ -3,11 +3,15 @@
 into SITE.
 
 - Every file but index.html, manifest.webmanifest and robots.txt takes a
-  name that carries a hash of its content (page.css becomes
-  page.3f9a1c2e.css), and index.html, the manifest and the style sheets
+  name that carries a hash of its content (page.js becomes
+  page.3f9a1c2e.js), and index.html, the manifest and the style sheets
   name the files so. A file's name then changes with each change of it, so
   that a year's cache is always right and a visitor never gets one
   version's page with another's script.
+- The style sheets that index.html links go into it, each as a <style>
+  element, so that nothing but the page itself stands between a request
+  and the first paint; the policy in its meta tag then allows exactly those
+  styles, by their SHA-256, in place of 'self'.
 - sw.js, the service worker, from its template: the list of the site's files
   and a cache name made of their names and bytes, so that any change of the
   site installs a new copy on the next visit.
@@ -19,6 +23,7 @@ SITE is emptied first.
 
   pack_site.py sw.js.in FILES SITE BROTLI
 """
+import base64
 import gzip
 import hashlib
 import json
@@ -51,6 +56,34 @@ def renamed(text, names):
     return pattern.sub(lambda match: names[match.group(1)], text)
 
 
+STYLE_SHEET = re.compile(r'<link rel="stylesheet" href="([^"]+)">')
+# The policy's word for the page's styles, as index.html escapes it.
+STYLES_FROM_SITE = "style-src &#x27;self&#x27;"
+
+
+def inlined(page, site, names):
+    """index.html's text page with its style sheets in it, their files taken out of site and names."""
+    allowed = []
+
+    def inline(match):
+        path = site / match.group(1)
+        css = path.read_text(encoding="utf-8")
+        if "</style" in css.lower():
+            sys.exit(f"{path}: a style sheet that ends a <style> element cannot stand in the page")
+        allowed.append("&#x27;sha256-" + base64.b64encode(hashlib.sha256(css.encode("utf-8")).digest()).decode() +
+                       "&#x27;")
+        path.unlink()
+        del names[next(source for source, name in names.items() if name == match.group(1))]
+        return f"<style>{css}</style>"
+
+    page = STYLE_SHEET.sub(inline, page)
+    if allowed:
+        if page.count(STYLES_FROM_SITE) != 1:
+            sys.exit(f"index.html: its policy does not name {STYLES_FROM_SITE} once")
+        page = page.replace(STYLES_FROM_SITE, "style-src " + " ".join(allowed))
+    return page
+
+
 def main():
     template, files, site, brotli = sys.argv[1:]
     files, site = pathlib.Path(files), pathlib.Path(site)
@@ -64,7 +97,10 @@ def main():
     for name in sorted(sources, key=lambda name: (name in NAMED, pathlib.Path(name).suffix in NAMING, name)):
         data = (files / name).read_bytes()
         if pathlib.Path(name).suffix in NAMING:
-            data = renamed(data.decode("utf-8"), names).encode("utf-8")
+            data = renamed(data.decode("utf-8"), names)
+            if name == "index.html":
+                data = inlined(data, site, names)
+            data = data.encode("utf-8")
         names[name] = name if name in NAMED else hashed(name, data)
         (site / names[name]).write_bytes(data)
 

@@ -20,11 +20,11 @@ from site_server import SiteServer  # noqa: E402
 
 GOALS = {"performance": 100, "accessibility": 100, "best-practices": 100, "seo": 100}
 # Audits that must pass whatever the score: the pictures' formats and sizes,
-# the largest paint asked for first, nothing that blocks rendering. An audit
-# that Lighthouse could not run (its trace reader and the installed
-# Chromium disagree now and then) is named, not counted as passed.
-AUDITS = ("modern-image-formats", "uses-optimized-images", "uses-responsive-images", "render-blocking-resources",
-          "prioritize-lcp-image", "lcp-lazy-loaded")
+# the largest paint asked for first and not lazily, nothing that blocks
+# rendering; each in its older form and as Lighthouse's newer insight.
+AUDITS = ("modern-image-formats", "uses-optimized-images", "uses-responsive-images", "image-delivery-insight",
+          "render-blocking-resources", "render-blocking-insight", "prioritize-lcp-image", "lcp-lazy-loaded",
+          "lcp-discovery-insight")
 
 
 def main():
@@ -53,7 +53,7 @@ def main():
             for name in AUDITS:
                 audit = result["audits"][name]
                 if audit["scoreDisplayMode"] == "error":
-                    print(f"  {form} {name}: not run by Lighthouse ({audit.get('errorMessage', '')[:80]})")
+                    failed.append(f"{form} {name}: not run by Lighthouse ({audit.get('errorMessage', '')[:80]})")
                 elif audit["score"] is not None and audit["score"] < 1:
                     failed.append(f"{form} {name}: {audit['score']} {audit.get('displayValue', '')}")
             for name, goal in GOALS.items():

@@ -745,9 +745,14 @@ def hosting(page, args):
     pictures at 1x, 2x and 3x, robots.txt and each text file compressed beside itself."""
     page.open()
     policy = page.js("document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    styles = page.js("[...document.querySelectorAll('style')].map((e) => e.textContent)")
+    allowed = " ".join("'sha256-" + base64.b64encode(hashlib.sha256(css.encode()).digest()).decode() + "'"
+                       for css in styles)
     check(policy == "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; "
-                    "style-src 'self'; img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+                    f"style-src {allowed}; img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
                     "form-action 'none'", f"the policy: {policy}")
+    check(len(styles) == 2 and page.js("document.querySelectorAll('link[rel=stylesheet]').length") == 0,
+          f"the page's two style sheets in it, none linked: {len(styles)}")
     check(len(page.js("document.querySelector('meta[name=description]').content")) > 50, "a meta description")
     site = pathlib.Path(args.site)
     manifest = json.loads((site / "manifest.webmanifest").read_text(encoding="utf-8"))

@@ -13,7 +13,6 @@ page in Chromium gives zirvelon-cli's reading through each server.
 """
 import argparse
 import gzip
-import html
 import http.client
 import os
 import pathlib
@@ -28,6 +27,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from devtools import Browser  # noqa: E402
+from site_server import policy as site_policy  # noqa: E402
 
 BROTLI_MODULE = "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so"
 # The modules of Debian's Apache as it is installed (those its packages
@@ -224,9 +224,7 @@ def main():
     args = parser.parse_args()
     os.environ["TZ"] = "UTC"
     blocks = readme_blocks(args.readme)
-    page = pathlib.Path(args.site, "index.html").read_text(encoding="utf-8")
-    policy = html.unescape(re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', page).group(1))
-    policy += "; frame-ancestors 'none'"
+    policy = site_policy(args.site)
     with tempfile.TemporaryDirectory(prefix="zirvelon-servers-") as folder:
         work = pathlib.Path(folder)
         # A copy that the servers' workers may read, whoever owns the build.

@@ -18,9 +18,14 @@ TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
 
 
 def policy(site):
-    """The policy that index.html states in its meta tag, for the header."""
+    """The policy that the README's servers send with index.html: the one of its meta tag but for
+    default-src and style-src (the page's styles stand in it, allowed by their hashes, which change with
+    each style sheet: the meta tag alone restricts them), and with frame-ancestors, which a meta tag cannot
+    carry."""
     page = pathlib.Path(site, "index.html").read_text(encoding="utf-8")
-    return html.unescape(re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', page).group(1))
+    stated = html.unescape(re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', page).group(1))
+    kept = [part for part in stated.split("; ") if part.split()[0] not in ("default-src", "style-src")]
+    return "; ".join(kept + ["frame-ancestors 'none'"])
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
