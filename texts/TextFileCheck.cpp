@@ -16,10 +16,18 @@ bool Foreign(unsigned character, bool last) {
 }  // namespace
 
 std::optional<std::uint64_t> FirstForeignControl(std::string_view bytes) {
-  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  std::size_t first = 1;  // the first unit after the mark
+  if (!little && !big) {
+    // UTF-16 without a mark, as the reader of texts recognises it.
+    const std::optional<Utf16Order> order = Utf16ByItsZeros(bytes.substr(0, kUtf16ZerosWithin));
+    little = order == Utf16Order::kLittleEndian;
+    big = order == Utf16Order::kBigEndian;
+    first = 0;
+  }
   if (little || big) {
     const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 1; i < units; ++i) {
+    for (std::size_t i = first; i < units; ++i) {
       const auto high = static_cast<unsigned char>(bytes[2 * i + (little ? 1 : 0)]);
       const auto low = static_cast<unsigned char>(bytes[2 * i + (little ? 0 : 1)]);
       if (Foreign(high << 8 | low, i + 1 == units)) return 2 * i;

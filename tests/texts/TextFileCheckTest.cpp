@@ -31,6 +31,12 @@ TEST(TextFileCheck, ControlCharactersAnywhereInTheFile) {
       {"\xFE\xFF\0t\0\x1A"s, std::nullopt},             // big-endian, ended by Ctrl-Z
       {"\xFF\xFEt\0\x01\0t\0"s, 4},
       {"\xFE\xFF\0t\0\0\0t"s, 4},
+      // UTF-16 without a mark, known by its zero bytes and a line end.
+      {"t\0e\0x\0t\0\r\0\n\0"s, std::nullopt},
+      {"\0t\0\n\0\x1A"s, std::nullopt},
+      {"t\0\n\0\x01\0"s, 4},
+      {"t\0\n\0\0\0t\0"s, 1},  // a NUL character: zeros at both places, no UTF-16
+      {"t\0e\0x\0t\0"s, 1},    // no line end: no UTF-16, so its NUL bytes are foreign
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

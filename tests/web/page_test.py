@@ -500,8 +500,7 @@ def own_texts_unmarked(page):
         path.write_bytes(data)
         page.choose_file(path)
         path.unlink()
-        page.wait_until("document.getElementById('Announce').textContent.startsWith('Тексты')")
-        check(page.text("Announce") == f"Тексты из файла «{path.name}» прочитаны.", f"{name}: read")
+        page.wait_until(f"document.getElementById('TextsStatus').textContent === 'Тексты из \"{path.name}\" прочитаны'")
         check(texts_line(page) == delivered, f"{name}: the delivered texts")
 
 
@@ -1048,10 +1047,10 @@ def visitor_settings(args, work, shots):
                     " document.head.append(s); })()")
             page.fill(WORKED[2][0])
             page.click("SpeedButton1")
-            page.focus("DateTimePicker1")
-            page.js("document.getElementById('DateTimePicker1').select()")
-            page.keys("31.02.2000")
+            page.focus("Psevdo")
             page.press("Tab")
+            page.keys("31.02.2000")
+            page.click("SpeedButton1")
             check(page.text("DateNote") != "", f"spacing at {width}: the date's note shown")
             cut = overlaps(page.js(BOXES))
             check(not cut, f"spacing at {width}: nothing overlaps or is cut: {cut}")
