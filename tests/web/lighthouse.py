@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Lighthouse on the page, once on a phone and once on a desktop, the site
-served as the README's server setup serves it. Accessibility, best
-practices, SEO and performance must score 100, and the
-pictures' and render-blocking audits pass. The reports, as
-HTML and JSON, go to REPORT (lighthouse-mobile.report.html and so on).
+"""Lighthouse on the page, on a phone and on a desktop, the site served as
+the README's server setup serves it. Accessibility, best practices, SEO
+and performance must score 100, and the pictures' and render-blocking
+audits pass. The performance score varies from run to run with the load of
+the machine, so each form runs RUNS times and the run of the median
+performance is the one judged, as Lighthouse's own advice on variability
+has it. The reports of that run, as HTML and JSON, go to REPORT
+(lighthouse-mobile.report.html and so on).
 
   lighthouse.py --site build-web/site --tools NODE_MODULES --report build-web/lighthouse
 """
@@ -11,6 +14,7 @@ import argparse
 import json
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -19,6 +23,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from site_server import SiteServer  # noqa: E402
 
 GOALS = {"performance": 100, "accessibility": 100, "best-practices": 100, "seo": 100}
+RUNS = 3
 # Audits that must pass whatever the score: the pictures' formats and sizes,
 # the largest paint asked for first and not lazily, nothing that blocks
 # rendering; each in its older form and as Lighthouse's newer insight.
@@ -39,15 +44,23 @@ def main():
     failed = []
     try:
         for form in ("mobile", "desktop"):
-            with tempfile.TemporaryDirectory(prefix="zirvelon-lighthouse-") as profile:
-                command = ["node", str(cli), server.url, "--quiet", "--output=json", "--output=html",
-                           f"--output-path={report / f'lighthouse-{form}'}",
-                           "--only-categories=" + ",".join(GOALS),
-                           f"--chrome-flags=--headless=new --no-sandbox --disable-gpu --user-data-dir={profile}"]
-                if form == "desktop":
-                    command.append("--preset=desktop")
-                subprocess.run(command, check=True, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"))
-            result = json.loads((report / f"lighthouse-{form}.report.json").read_text(encoding="utf-8"))
+            runs = []
+            for run in range(RUNS):
+                output = report / f"lighthouse-{form}-{run + 1}"
+                with tempfile.TemporaryDirectory(prefix="zirvelon-lighthouse-") as profile:
+                    command = ["node", str(cli), server.url, "--quiet", "--output=json", "--output=html",
+                               f"--output-path={output}", "--only-categories=" + ",".join(GOALS),
+                               f"--chrome-flags=--headless=new --no-sandbox --disable-gpu --user-data-dir={profile}"]
+                    if form == "desktop":
+                        command.append("--preset=desktop")
+                    subprocess.run(command, check=True, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"))
+                found = json.loads(output.with_suffix(".report.json").read_text(encoding="utf-8"))
+                runs.append((found["categories"]["performance"]["score"], run, output, found))
+            print(f"Lighthouse {form}: performance of the {RUNS} runs " +
+                  ", ".join(str(round(score * 100)) for score, *_ in runs))
+            _, _, median, result = sorted(runs, key=lambda found: found[:2])[RUNS // 2]
+            for suffix in (".report.json", ".report.html"):
+                shutil.copyfile(median.with_suffix(suffix), report / f"lighthouse-{form}{suffix}")
             scores = {name: round(result["categories"][name]["score"] * 100) for name in GOALS}
             print(f"Lighthouse {form}: " + ", ".join(f"{name} {score}" for name, score in scores.items()))
             for name in AUDITS:
