@@ -10,20 +10,9 @@
 
 namespace zirvelon::cli {
 
-OutputBuffer::OutputBuffer()
-    : sink_([](std::string_view text) { return WriteStandardOutput(text); }),
-      pieces_([](std::span<const std::string_view> pieces) { return WriteStandardOutput(pieces); }),
-      finish_(FlushStandardOutput) {}
+OutputBuffer::OutputBuffer() : sink_(WriteStandardOutput), finish_(FlushStandardOutput) {}
 
-// Another sink takes the pieces joined, in one write.
-OutputBuffer::OutputBuffer(Sink sink)
-    : sink_(std::move(sink)),
-      pieces_([this](std::span<const std::string_view> pieces) {
-        std::string joined;
-        for (const std::string_view piece : pieces) joined += piece;
-        return sink_(joined);
-      }),
-      finish_([] { return true; }) {}
+OutputBuffer::OutputBuffer(Sink sink) : sink_(std::move(sink)), finish_([] { return true; }) {}
 
 void OutputBuffer::ReadingDone() {
   if (text_.size() >= kPiece) Flush();
@@ -42,13 +31,8 @@ void OutputBuffer::Write(std::string_view text) {
 void OutputBuffer::Write(std::span<const std::string_view> pieces) {
   std::size_t size = 0;
   for (const std::string_view piece : pieces) size += piece.size();
-  if (text_.size() + size < kPiece) {
-    for (const std::string_view piece : pieces) text_ += piece;
-    return;
-  }
-  Flush();
-  errno = 0;
-  if (!pieces_(pieces)) Failed();
+  if (text_.size() + size >= kPiece) Flush();
+  for (const std::string_view piece : pieces) text_ += piece;
 }
 
 void OutputBuffer::Flush() {

@@ -27,8 +27,10 @@ class OutputBuffer {
   // Adds text made elsewhere: a large one is written as it is, after what
   // is gathered, without a copy.
   void Write(std::string_view text);
-  // The same for pieces that follow one another, written together without
-  // joining them.
+  // Adds the pieces of one row that follow one another: gathered like the
+  // reading's text, the pieces before written first where the row would
+  // take the gathered text past a piece, so that every write ends after a
+  // whole row.
   void Write(std::span<const std::string_view> pieces);
   // Writes what is gathered. A write that fails (a full disk, a closed pipe)
   // raises a FileFailure on standard output, here or at the latest in Finish.
@@ -42,7 +44,6 @@ class OutputBuffer {
 
   static constexpr std::size_t kPiece = 1 << 16;
   Sink sink_;
-  std::function<bool(std::span<const std::string_view>)> pieces_;
   std::function<bool()> finish_;
   std::string text_;
 };

@@ -375,26 +375,33 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // The batch's rows in the list's order: output, reports and messages.
   const auto deliver = [&](Batch& batch) {
     if (batch.failure) std::rethrow_exception(batch.failure);
-    // The good rows' output up to the next message goes out together, the
-    // long texts from where they are kept.
+    // The good rows' output up to the next message goes out in one piece;
+    // rows with long texts row by row, gathered with the texts from where
+    // they are kept.
     Batch::End from{0, 0}, to{0, 0};
+    std::size_t row = 0;  // the first entry that may have output still to write
     std::vector<std::string_view> pieces;
     const auto writeRows = [&] {
       if (to.pieces == from.pieces) {
         output_.Write(std::string_view(batch.text).substr(from.text, to.text - from.text));
-      } else {
+        from = to;
+        return;
+      }
+      for (; row < batch.ends.size() && batch.ends[row].text <= to.text && batch.ends[row].pieces <= to.pieces; ++row) {
+        const Batch::End& end = batch.ends[row];
+        if (end.text <= from.text && end.pieces <= from.pieces) continue;  // written already, or no output
         pieces.clear();
         std::size_t at = from.text;
-        for (std::size_t index = from.pieces; index < to.pieces; ++index) {
+        for (std::size_t index = from.pieces; index < end.pieces; ++index) {
           const SharedPieces::Piece& piece = batch.pieces[index];
           pieces.push_back(std::string_view(batch.text).substr(at, piece.at - at));
           pieces.push_back(piece.text);
           at = piece.at;
         }
-        pieces.push_back(std::string_view(batch.text).substr(at, to.text - at));
+        pieces.push_back(std::string_view(batch.text).substr(at, end.text - at));
         output_.Write(pieces);
+        from = end;
       }
-      from = to;
     };
     for (std::size_t index = 0; index < batch.entries.size(); ++index) {
       const ListEntry& entry = batch.entries[index];

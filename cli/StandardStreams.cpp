@@ -10,10 +10,7 @@
 
 #include <vector>
 #else
-#include <sys/uio.h>
 #include <unistd.h>
-
-#include <array>
 #endif
 
 namespace zirvelon::cli {
@@ -78,13 +75,6 @@ bool WriteStandardOutput(std::string_view utf8) {
   return outputConsole ? WriteConsoleText(outputConsole, utf8) : WriteBytes(stdout, utf8);
 }
 
-bool WriteStandardOutput(std::span<const std::string_view> pieces) {
-  for (const std::string_view piece : pieces) {
-    if (!WriteStandardOutput(piece)) return false;
-  }
-  return true;
-}
-
 void WriteStandardError(std::string_view utf8) {
   if (errorConsole) {
     WriteConsoleText(errorConsole, utf8);
@@ -103,34 +93,15 @@ void PrepareStandardStreams() {}
 // Standard output is written with the system's calls, without the C
 // library's buffer: the pieces are large, and a copy into that buffer would
 // only cut them into its size.
-bool WriteStandardOutput(std::string_view utf8) { return WriteStandardOutput(std::span(&utf8, 1)); }
-
-bool WriteStandardOutput(std::span<const std::string_view> pieces) {
+bool WriteStandardOutput(std::string_view utf8) {
   if (std::fflush(stdout) != 0) return false;  // whatever went through the C library before
-  std::array<iovec, 1024> vectors;             // IOV_MAX on Linux
-  std::size_t next = 0, offset = 0;            // the first byte not yet written: its piece and place in it
-  while (next < pieces.size()) {
-    std::size_t count = 0;
-    for (std::size_t index = next, from = offset; index < pieces.size() && count < vectors.size(); ++index, from = 0) {
-      if (pieces[index].size() == from) continue;
-      vectors[count++] = {const_cast<char*>(pieces[index].data() + from), pieces[index].size() - from};
-    }
-    if (count == 0) break;
-    const ssize_t written = writev(STDOUT_FILENO, vectors.data(), static_cast<int>(count));
+  while (!utf8.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, utf8.data(), utf8.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    for (auto left = static_cast<std::size_t>(written); next < pieces.size();) {
-      const std::size_t rest = pieces[next].size() - offset;
-      if (left < rest) {
-        offset += left;
-        break;
-      }
-      left -= rest;
-      ++next;
-      offset = 0;
-    }
+    utf8.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }

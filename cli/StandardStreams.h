@@ -4,7 +4,6 @@
 // characters whatever its code page; pipes and files get the UTF-8 bytes.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 namespace zirvelon::cli {
@@ -18,9 +17,6 @@ void PrepareStandardStreams();
 // Writes the text to standard output. False, with errno set, when that
 // fails; a failure may also show only in FlushStandardOutput.
 bool WriteStandardOutput(std::string_view utf8);
-// The same for pieces one after another, in as few writes as the system
-// takes.
-bool WriteStandardOutput(std::span<const std::string_view> pieces);
 bool FlushStandardOutput();
 
 // Writes the text to standard error, ignoring a failure: there is no other

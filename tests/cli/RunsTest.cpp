@@ -183,7 +183,8 @@ TEST_F(ListRunTest, TheSameOnOneThreadAndOnMany) {
 
 // Texts long enough to be written once for the whole list and referred to
 // by each row: the output is byte for byte what each row's reading writes
-// on its own, as JSON and as CSV, on one thread and on many.
+// on its own, as JSON and as CSV, on one thread and on many, in pieces of
+// whole rows, with notes between them.
 TEST_F(ListRunTest, LongTextsAsEachReadingWritesThem) {
   std::string file;
   for (int number = 1; number <= NumberTextTable::kCount; ++number) {
@@ -198,6 +199,10 @@ TEST_F(ListRunTest, LongTextsAsEachReadingWritesThem) {
   JsonWriter jsonWriter;
   TableWriter tableWriter;
   for (int index = 0; index < 1500; ++index) {
+    if (index % 97 == 5) {
+      list += "Bad,x,1980-13-45\n";  // a note between the rows
+      continue;
+    }
     const PersonInput person{surnames[index % 6], std::string(1 + index % 7, 'x'), "", "",
                              year(1930 + index % 80) / (index % 12 + 1) / (index % 28 + 1)};
     list += person.surname + ',' + person.first + ',' + FormatDate("yyyy-mm-dd", *person.birth) + '\n';
@@ -211,10 +216,12 @@ TEST_F(ListRunTest, LongTextsAsEachReadingWritesThem) {
       options_.format = format;
       options_.jobs = jobs;
       events_.clear();
-      EXPECT_EQ(Read(list), ExitCode::kDone);
+      EXPECT_EQ(Read(list), ExitCode::kBadRows);
       std::string out;
       for (const std::string& event : events_) {
-        if (event.starts_with("out:")) out += event.substr(4);
+        if (!event.starts_with("out:")) continue;
+        EXPECT_EQ(event.back(), '\n');  // whole rows
+        out += event.substr(4);
       }
       EXPECT_TRUE(out == (format == Options::Format::kCsv ? table : json));
     }
