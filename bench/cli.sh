@@ -4,9 +4,8 @@
 # beside the pipe floor: the
 # same number of output bytes pushed through a pipe into the same reader
 # (wc -c), measured in the same run and the same way: written in pieces of
-# the size that zirvelon-cli writes, a batch of 256 rows at a time (dd from
-# /dev/zero), both writers started by GNU time, which gives zirvelon-cli's
-# peak memory.
+# 64 KiB, as zirvelon-cli writes its output (dd from /dev/zero), both
+# writers started by GNU time, which gives zirvelon-cli's peak memory.
 # Wall times are the median of the runs; peak memory is the maximum resident
 # set of zirvelon-cli over them.
 #   bench/cli.sh BIN_DIR [--smoke]
@@ -59,9 +58,8 @@ for rows in $sizes; do
       awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
       cat "$work/peak" >>"$work/peaks"
       start=$(now)
-      piece=$((bytes * 256 / rows))
       /usr/bin/time -o "$work/floor-peak" -f %M \
-        dd if=/dev/zero bs="$piece" count="$bytes" iflag=count_bytes status=none | wc -c >/dev/null
+        dd if=/dev/zero bs=64K count="$bytes" iflag=count_bytes status=none | wc -c >/dev/null
       end=$(now)
       awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
     done
