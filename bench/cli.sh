@@ -2,10 +2,12 @@
 # zirvelon-cli --list on lists of 10^4, 10^5 and 10^6 rows, with the
 # delivered shifr.dat and with nine short texts, on all cores (its default),
 # beside the pipe floor: the
-# same number of output bytes pushed through a pipe (head -c from /dev/zero)
-# into the same reader (wc -c), measured in the same run. Wall times are the
-# median of the runs; peak memory is GNU time's maximum resident set of
-# zirvelon-cli over them.
+# same number of output bytes pushed through a pipe into the same reader
+# (wc -c), measured in the same run and the same way: written in pieces of
+# 64 KiB, as zirvelon-cli writes its output (dd from /dev/zero), both
+# writers started by GNU time, which gives zirvelon-cli's peak memory.
+# Wall times are the median of the runs; peak memory is the maximum resident
+# set of zirvelon-cli over them.
 #   bench/cli.sh BIN_DIR [--smoke]
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -56,7 +58,8 @@ for rows in $sizes; do
       awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
       cat "$work/peak" >>"$work/peaks"
       start=$(now)
-      head -c "$bytes" /dev/zero | wc -c >/dev/null
+      /usr/bin/time -o "$work/floor-peak" -f %M \
+        dd if=/dev/zero bs=64K count="$bytes" iflag=count_bytes status=none | wc -c >/dev/null
       end=$(now)
       awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
     done

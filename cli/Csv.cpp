@@ -1,6 +1,11 @@
 #include "cli/Csv.h"
 
+#include <bit>
 #include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "cli/Input.h"
 #include "cli/Texts.h"
@@ -147,6 +152,24 @@ std::string& CsvReader::NextField(CsvRecord& record) {
   return field;
 }
 
+std::size_t CsvReader::FieldEnd(std::size_t pos) const {
+#ifdef __SSE2__
+  // Sixteen bytes at a time: the first that is the separator, a line end or a
+  // quote.
+  const __m128i separator = _mm_set1_epi8(separator_), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                quote = _mm_set1_epi8('"');
+  for (; pos + 16 <= text_.size(); pos += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + pos));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, separator), _mm_cmpeq_epi8(block, cr)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, quote)));
+    if (const int found = _mm_movemask_epi8(ends))
+      return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+  }
+#endif
+  while (pos < text_.size() && !ends_[static_cast<unsigned char>(text_[pos])]) ++pos;
+  return pos;
+}
+
 void CsvReader::ReadRecord(CsvRecord& record) {
   for (;;) {
     std::string& field = NextField(record);
@@ -176,8 +199,7 @@ void CsvReader::ReadRecord(CsvRecord& record) {
       }
     } else {
       for (;;) {
-        std::size_t end = pos_;
-        while (end < text_.size() && !ends_[static_cast<unsigned char>(text_[end])]) ++end;
+        const std::size_t end = FieldEnd(pos_);
         Append(field, std::string_view(text_).substr(pos_, end - pos_));
         pos_ = end;
         ch = Peek();

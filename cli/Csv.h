@@ -83,8 +83,9 @@ class CsvReader : public RecordReader {
   int Peek() { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : More(); }
   int More();  // Peek once the text held is used up
   void ReadRecord(CsvRecord& record);
-  std::string& NextField(CsvRecord& record);  // the field to read next, empty
-  void SkipLineEnd();                         // at CR or LF: past CR LF, LF or CR
+  std::size_t FieldEnd(std::size_t pos) const;  // the first byte of ends_ from pos on, or the end of text_
+  std::string& NextField(CsvRecord& record);    // the field to read next, empty
+  void SkipLineEnd();                           // at CR or LF: past CR LF, LF or CR
   void SkipRestOfLine();
   void Append(std::string& field, std::string_view text);
   [[noreturn]] void Refuse();

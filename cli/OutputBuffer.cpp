@@ -28,6 +28,13 @@ void OutputBuffer::Write(std::string_view text) {
   if (!sink_(text)) Failed();
 }
 
+void OutputBuffer::Write(std::span<const std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (text_.size() + size >= kPiece) Flush();
+  for (const std::string_view piece : pieces) text_ += piece;
+}
+
 void OutputBuffer::Flush() {
   errno = 0;
   const bool written = text_.empty() || sink_(text_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class OutputBuffer {
   OutputBuffer();
   // Another place, with nothing to flush after the last piece.
   explicit OutputBuffer(Sink sink);
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   std::string& Text() { return text_; }
   // After each reading: writes the text once it fills a piece.
@@ -24,6 +27,11 @@ class OutputBuffer {
   // Adds text made elsewhere: a large one is written as it is, after what
   // is gathered, without a copy.
   void Write(std::string_view text);
+  // Adds the pieces of one row that follow one another: gathered like the
+  // reading's text, the pieces before written first where the row would
+  // take the gathered text past a piece, so that every write ends after a
+  // whole row.
+  void Write(std::span<const std::string_view> pieces);
   // Writes what is gathered. A write that fails (a full disk, a closed pipe)
   // raises a FileFailure on standard output, here or at the latest in Finish.
   void Flush();

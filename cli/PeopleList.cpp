@@ -124,7 +124,9 @@ void PeopleListReader::FillPerson(const CsvRecord& record, PersonInput& person) 
     if (column < 0) continue;
     const std::string& value = record.fields[field];
     if (value.empty()) continue;
-    const Where where = [&] { return Texts::tr("%1, column %2").arg(RowName(record.row), headerNames_[column]); };
+    // Two references, which std::function keeps without allocating.
+    const QString& header = headerNames_[column];
+    const Where where = [&record, &header] { return Texts::tr("%1, column %2").arg(RowName(record.row), header); };
     if (column == kBirth && !record.kinds.empty() && record.kinds[field] == CellKind::kNumber) {
       throw InputError(Message(where(), Texts::tr("the cell holds the number %1, not a date: format the column as "
                                                   "a date (DD.MM.YYYY)")

@@ -193,8 +193,37 @@ QByteArray ListingText(const ResultListing& listing) {
   return text;
 }
 
+WrittenTexts::WrittenTexts(const NumberTextTable& texts) {
+  for (int number = 1; number <= NumberTextTable::kCount; ++number) {
+    const std::string& line = texts.Entry(number);
+    if (line.size() < kShortest || Find(line)) continue;
+    Text& text = texts_.emplace_back();
+    text.line = line;
+    AppendJsonString(text.json, line);
+    AppendThrough(CsvCharacters(), text.csv, line);
+  }
+}
+
+const WrittenTexts::Text* WrittenTexts::Find(std::string_view line) const {
+  if (line.size() < kShortest) return nullptr;
+  for (const Text& text : texts_) {
+    if (text.line == line) return &text;
+  }
+  return nullptr;
+}
+
+const std::string* WrittenTexts::Json(std::string_view line) const {
+  const Text* text = Find(line);
+  return text ? &text->json : nullptr;
+}
+
+const std::string* WrittenTexts::Csv(std::string_view line) const {
+  const Text* text = Find(line);
+  return text ? &text->csv : nullptr;
+}
+
 void JsonWriter::Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
-                        std::optional<int> row) {
+                        std::optional<int> row, const SharedPieces* shared) {
   out += "{\"birth\":";
   if (person.birth) {
     AppendDate(out, *person.birth);
@@ -209,6 +238,10 @@ void JsonWriter::Append(std::string& out, const PersonInput& person, Date today,
     const std::string& line = listing.lines[index];
     if (line.size() < kShortLine) {
       AppendJsonString(out, line);
+      continue;
+    }
+    if (const std::string* text = shared ? shared->texts.Json(line) : nullptr) {
+      shared->pieces.push_back({out.size(), *text});
       continue;
     }
     KnownLine& known = known_[QuickHash(line) % known_.size()];
@@ -246,7 +279,8 @@ void TableWriter::AppendHeader(std::string& out) {
   out += "\xEF\xBB\xBFrow,surname,first,patronymic,nickname,birth,birthDate,innerSelf,name,personality,listing\r\n";
 }
 
-void TableWriter::Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row) {
+void TableWriter::Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row,
+                         const SharedPieces* shared) {
   out += std::to_string(row);
   for (const std::string* text : {&person.surname, &person.first, &person.patronymic, &person.nickname}) {
     out += ',';
@@ -265,6 +299,10 @@ void TableWriter::Append(std::string& out, const PersonInput& person, const Resu
     const std::string& line = listing.lines[index];
     if (line.size() < kShortLine) {
       AppendThrough(CsvCharacters(), out, line);
+      continue;
+    }
+    if (const std::string* text = shared ? shared->texts.Csv(line) : nullptr) {
+      shared->pieces.push_back({out.size(), *text});
       continue;
     }
     KnownLine& known = known_[QuickHash(line) % known_.size()];

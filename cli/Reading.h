@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/Input.h"
 #include "output/ResultListing.h"
@@ -25,6 +26,43 @@ ResultListing ListingFor(const PersonInput& person, Date today, const NumberText
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);
 
+// The long interpretation texts of a run in their written forms, made once
+// before the list is read and shared by every worker, so that a row refers
+// to them instead of holding a copy.
+class WrittenTexts {
+ public:
+  // Texts shorter than this are copied into each row: a reference would cost
+  // more than the copy.
+  static constexpr std::size_t kShortest = 256;
+
+  explicit WrittenTexts(const NumberTextTable& texts);
+
+  // The line as a JSON string, or inside a quoted CSV field; null where the
+  // line is none of the long texts.
+  const std::string* Json(std::string_view line) const;
+  const std::string* Csv(std::string_view line) const;
+
+ private:
+  struct Text {
+    std::string line;  // Windows-1251
+    std::string json, csv;
+  };
+  const Text* Find(std::string_view line) const;
+
+  std::vector<Text> texts_;
+};
+
+// A row's output where the long texts stand by reference: the bytes made for
+// the row, and after which of them each text comes.
+struct SharedPieces {
+  const WrittenTexts& texts;
+  struct Piece {
+    std::size_t at;  // the size of the row's own bytes before it
+    std::string_view text;
+  };
+  std::vector<Piece>& pieces;
+};
+
 // A reading as one JSON object on one line, followed by a line feed: the
 // inputs, today, the four numbers (null for a block that the listing has
 // not), the listing lines and, for a row of a list, its row number. The
@@ -32,8 +70,9 @@ QByteArray ListingText(const ResultListing& listing);
 // and control characters escaped.
 class JsonWriter {
  public:
+  // With shared, the long texts go to its pieces instead of into out.
   void Append(std::string& out, const PersonInput& person, Date today, const ResultListing& listing,
-              std::optional<int> row = std::nullopt);
+              std::optional<int> row = std::nullopt, const SharedPieces* shared = nullptr);
 
  private:
   struct KnownLine {
@@ -58,7 +97,8 @@ class TableWriter {
   // The byte-order mark that tells spreadsheets the text is UTF-8, and the
   // header row.
   static void AppendHeader(std::string& out);
-  void Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row);
+  void Append(std::string& out, const PersonInput& person, const ResultListing& listing, int row,
+              const SharedPieces* shared = nullptr);
 
  private:
   struct KnownLine {

@@ -224,8 +224,12 @@ struct Batch {
   // Before which entry the note on the list's encoding is due; none when
   // entries.size().
   std::size_t encodingNoteAt = 0;
-  std::string text;               // the good rows' output, one after another
-  std::vector<std::size_t> ends;  // of each entry: the size of text after it
+  std::string text;                         // the good rows' output, one after another, but for the long texts
+  std::vector<SharedPieces::Piece> pieces;  // the long texts, each after its place in text
+  struct End {
+    std::size_t text, pieces;
+  };
+  std::vector<End> ends;  // of each entry: the sizes of text and pieces after it
   std::vector<std::string> reports;
   std::exception_ptr failure;
   bool done = false;
@@ -234,6 +238,7 @@ struct Batch {
   void Reset() {
     count = 0;
     text.clear();
+    pieces.clear();
     ends.clear();
     reports.clear();
     failure = nullptr;
@@ -326,6 +331,7 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   const bool printing = options_.json || options_.formatGiven || !options_.reportDir;
   const bool table = options_.format == Options::Format::kCsv;
   if (printing && table) TableWriter::AppendHeader(output_.Text());
+  const WrittenTexts longTexts(context_.texts);
 
   // Each row's reading, its report's bytes and its printed form, in a
   // worker.
@@ -344,13 +350,14 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
           if (options_.reportDir) {
             batch.reports[index] = ReportFor(entry.person, context_.today, context_.now, listing, context_.regional);
           }
+          const SharedPieces shared{longTexts, batch.pieces};
           if (printing && table) {
-            formatter.table.Append(batch.text, entry.person, listing, entry.row);
+            formatter.table.Append(batch.text, entry.person, listing, entry.row, &shared);
           } else if (printing) {
-            formatter.json.Append(batch.text, entry.person, context_.today, listing, entry.row);
+            formatter.json.Append(batch.text, entry.person, context_.today, listing, entry.row, &shared);
           }
         }
-        batch.ends.push_back(batch.text.size());
+        batch.ends.push_back({batch.text.size(), batch.pieces.size()});
       }
     } catch (...) {
       batch.failure = std::current_exception();
@@ -368,11 +375,33 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // The batch's rows in the list's order: output, reports and messages.
   const auto deliver = [&](Batch& batch) {
     if (batch.failure) std::rethrow_exception(batch.failure);
-    // The good rows' output up to the next message goes out in one piece.
-    std::size_t from = 0, to = 0;
+    // The good rows' output up to the next message goes out in one piece;
+    // rows with long texts row by row, gathered with the texts from where
+    // they are kept.
+    Batch::End from{0, 0}, to{0, 0};
+    std::size_t row = 0;  // the first entry that may have output still to write
+    std::vector<std::string_view> pieces;
     const auto writeRows = [&] {
-      output_.Write(std::string_view(batch.text).substr(from, to - from));
-      from = to;
+      if (to.pieces == from.pieces) {
+        output_.Write(std::string_view(batch.text).substr(from.text, to.text - from.text));
+        from = to;
+        return;
+      }
+      for (; row < batch.ends.size() && batch.ends[row].text <= to.text && batch.ends[row].pieces <= to.pieces; ++row) {
+        const Batch::End& end = batch.ends[row];
+        if (end.text <= from.text && end.pieces <= from.pieces) continue;  // written already, or no output
+        pieces.clear();
+        std::size_t at = from.text;
+        for (std::size_t index = from.pieces; index < end.pieces; ++index) {
+          const SharedPieces::Piece& piece = batch.pieces[index];
+          pieces.push_back(std::string_view(batch.text).substr(at, piece.at - at));
+          pieces.push_back(piece.text);
+          at = piece.at;
+        }
+        pieces.push_back(std::string_view(batch.text).substr(at, end.text - at));
+        output_.Write(pieces);
+        from = end;
+      }
     };
     for (std::size_t index = 0; index < batch.entries.size(); ++index) {
       const ListEntry& entry = batch.entries[index];

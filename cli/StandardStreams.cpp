@@ -90,7 +90,21 @@ bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 void PrepareStandardStreams() {}
 
-bool WriteStandardOutput(std::string_view utf8) { return WriteBytes(stdout, utf8); }
+// Standard output is written with the system's calls, without the C
+// library's buffer: the pieces are large, and a copy into that buffer would
+// only cut them into its size.
+bool WriteStandardOutput(std::string_view utf8) {
+  if (std::fflush(stdout) != 0) return false;  // whatever went through the C library before
+  while (!utf8.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, utf8.data(), utf8.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    utf8.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 void WriteStandardError(std::string_view utf8) { WriteBytes(stderr, utf8); }
 

@@ -2,7 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/Cp1251.h"
 
@@ -164,6 +169,34 @@ bool IsUtf8(std::string_view bytes, bool more) {
   return true;
 }
 
+// Where the plain text from index on ends: ASCII without NUL characters and
+// two-byte sequences (Cyrillic among them), which are well-formed UTF-8
+// without a byte-order mark. Sixteen bytes are looked at together; what
+// follows is for the byte-by-byte reading.
+std::size_t PastPlainText(std::string_view bytes, std::size_t index) {
+#ifdef __SSE2__
+  unsigned carry = 0;  // the block before ended in a lead byte
+  while (index + 16 <= bytes.size()) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + index));
+    // As signed bytes: continuations 0x80-0xBF are below -64, leads 0xC2-0xDF from -62 to -33.
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, _mm_set1_epi8(-64))));
+    const auto leads = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(-63)), _mm_cmplt_epi8(block, _mm_set1_epi8(-32)))));
+    if (zeros != 0 || (high & ~(continuations | leads)) != 0 || continuations != (((leads << 1) | carry) & 0xFFFF)) {
+      break;
+    }
+    carry = leads >> 15;
+    index += 16;
+  }
+  return index - carry;  // a lead byte whose continuation is not looked at yet
+#else
+  static_cast<void>(bytes);
+  return index;
+#endif
+}
+
 }  // namespace
 
 std::string_view EncodingName(TextEncoding encoding) {
@@ -283,6 +316,8 @@ std::size_t TextDecoder::DecodeUtf8(std::string_view bytes, bool last, std::stri
   std::size_t index = 0;
   std::size_t run = 0;  // where the well-formed bytes not yet appended begin
   while (index < bytes.size()) {
+    index = PastPlainText(bytes, index);
+    if (index == bytes.size()) break;
     const unsigned char byte = Byte(bytes, index);
     if (byte == 0) {
       fault_ = Fault::kNotText;

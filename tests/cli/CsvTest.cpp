@@ -106,6 +106,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {"", "a quoted field without its closing quote"}}),
     [](const auto& info) { return std::string(info.param.title); });
 
+// Fields are looked through many bytes at a time: each end of a field (the
+// separator, a line end, a quote) is found at every place of a long line,
+// with each separator, whole and in pieces that cut the line anywhere.
+TEST(Csv, FieldEndsAtEveryPlace) {
+  for (const char separator : {',', ';', '\t'}) {
+    for (std::size_t first = 0; first <= 40; ++first) {
+      const std::string a(first, 'a'), b(40 - first, 'b');
+      const std::string line = a + separator + b + separator + "\xD0\x81" + a + "\r\n";
+      for (const std::size_t pieceSize : {std::size_t{1000}, std::size_t{7}, std::size_t{16}}) {
+        SCOPED_TRACE(std::string(1, separator) + " " + std::to_string(first) + " " + std::to_string(pieceSize));
+        const Records read = ReadAll(line + line + a + b, pieceSize);
+        const Fields fields = {a, b, "\xD0\x81" + a};
+        EXPECT_EQ(read.fields, (std::vector<Fields>{fields, fields, {a + b}}));
+        EXPECT_EQ(read.problems, (std::vector<std::string>{"", "", ""}));
+        const Records quoted = ReadAll(line + a + "q\"" + b + separator + "x\n" + line, pieceSize);
+        ASSERT_EQ(quoted.problems.size(), 3u);
+        EXPECT_EQ(quoted.problems[0], "");
+        EXPECT_NE(quoted.problems[1], "");
+        EXPECT_EQ(quoted.problems[2], "");
+        EXPECT_EQ(quoted.fields[2], fields);
+      }
+    }
+  }
+}
+
 TEST(Csv, RecordTooLongIsRefusedButNotKept) {
   const std::string text = "a,b\n" + std::string(kMaxRecordBytes + 10, 'x') + ",y\nc,d\n";
   CsvReader reader(StringSource(text));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Input.h"
+#include "cli/Reading.h"
 
 namespace zirvelon::cli {
 namespace {
@@ -178,6 +179,53 @@ TEST_F(ListRunTest, TheSameOnOneThreadAndOnMany) {
   }
   EXPECT_EQ(lastRow, 3001);
   EXPECT_EQ(runs[0].back(), "note:list.csv: rows read: 3000, written: 2969, refused: 31");
+}
+
+// Texts long enough to be written once for the whole list and referred to
+// by each row: the output is byte for byte what each row's reading writes
+// on its own, as JSON and as CSV, on one thread and on many, in pieces of
+// whole rows, with notes between them.
+TEST_F(ListRunTest, LongTextsAsEachReadingWritesThem) {
+  std::string file;
+  for (int number = 1; number <= NumberTextTable::kCount; ++number) {
+    if (number > 1) file += "\n@\n";
+    file += number == 4 ? std::string("four")
+                        : std::string(240 + 10 * number, static_cast<char>('a' + number)) + "\"\\\xC0\xFF\x01\t";
+  }
+  ReadNumberTexts(file, context_.texts);
+  const char* const surnames[] = {"Petrov", "Ivanova", "Sidorov", "Kozlov", "=Smirnova", "Popov"};
+  std::string list = "surname,first,birth\n", json, table;
+  TableWriter::AppendHeader(table);
+  JsonWriter jsonWriter;
+  TableWriter tableWriter;
+  for (int index = 0; index < 1500; ++index) {
+    if (index % 97 == 5) {
+      list += "Bad,x,1980-13-45\n";  // a note between the rows
+      continue;
+    }
+    const PersonInput person{surnames[index % 6], std::string(1 + index % 7, 'x'), "", "",
+                             year(1930 + index % 80) / (index % 12 + 1) / (index % 28 + 1)};
+    list += person.surname + ',' + person.first + ',' + FormatDate("yyyy-mm-dd", *person.birth) + '\n';
+    const ResultListing listing = ListingFor(person, context_.today, context_.texts);
+    jsonWriter.Append(json, person, context_.today, listing, index + 2);
+    tableWriter.Append(table, person, listing, index + 2);
+  }
+  for (const Options::Format format : {Options::Format::kJson, Options::Format::kCsv}) {
+    for (const int jobs : {1, 8}) {
+      SCOPED_TRACE(jobs);
+      options_.format = format;
+      options_.jobs = jobs;
+      events_.clear();
+      EXPECT_EQ(Read(list), ExitCode::kBadRows);
+      std::string out;
+      for (const std::string& event : events_) {
+        if (!event.starts_with("out:")) continue;
+        EXPECT_EQ(event.back(), '\n');  // whole rows
+        out += event.substr(4);
+      }
+      EXPECT_TRUE(out == (format == Options::Format::kCsv ? table : json));
+    }
+  }
 }
 
 TEST(ExitCode, TheHelpNamesEveryCode) {

@@ -193,6 +193,30 @@ std::string SystemDecoded(TextEncoding encoding, const std::string& bytes) {
 #endif
 }
 
+// UTF-8 is read many bytes at a time where it is ASCII and Cyrillic: the
+// same text and fault as a byte at a time, whatever stands at any place of
+// such a text, at the ends of the blocks read together too.
+TEST(TextDecoder, Utf8ReadTogetherAsByteByByte) {
+  const std::string plain = "Петров;Ivan;Сергеевич;;12.03.1950\r\nЁжикова;Алёна";
+  const std::string_view odd[] = {
+      "\0"sv,       "\x80"sv,         "\xBF"sv,     "\xD0"sv,         "\xD0\xD0"sv,     "\xC0\x80"sv,
+      "\xC1\xBF"sv, "\xDF\xBF"sv,     "\xC2\x80"sv, "\xE2\x80\x94"sv, "\xEF\xBB\xBF"sv, "\xF0\x9F\x98\x80"sv,
+      "\xF8"sv,     "\xED\xA0\x80"sv, "\xE2\x80"sv,
+  };
+  for (const std::string_view inserted : odd) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string bytes = plain.substr(0, at) + std::string(inserted) + plain.substr(at);
+      const Decoded bytewise = DecodeInPieces(bytes, 1, TextEncoding::kUtf8);
+      for (const std::size_t pieceSize : {bytes.size() + 1, std::size_t{17}, std::size_t{32}}) {
+        const Decoded together = DecodeInPieces(bytes, pieceSize, TextEncoding::kUtf8);
+        EXPECT_EQ(together.text, bytewise.text) << at << " " << pieceSize;
+        EXPECT_EQ(together.fault, bytewise.fault) << at << " " << pieceSize;
+      }
+    }
+  }
+  EXPECT_EQ(DecodeInPieces(plain + plain, plain.size() * 2 + 1, TextEncoding::kUtf8).text, plain + plain);
+}
+
 TEST(TextDecoder, SingleByteTablesAreTheSystems) {
   std::string high;
   for (int byte = 0x80; byte <= 0xFF; ++byte) high += static_cast<char>(byte);
