@@ -135,7 +135,9 @@ TEST_F(ListRunTest, OutputInPiecesAndItsFailure) {
   EXPECT_EQ(Read(list, 100), ExitCode::kDone);
   ASSERT_GE(events_.size(), 2u);
   for (const std::string& event : events_) {
-    if (event.starts_with("out:")) EXPECT_EQ(event.back(), '\n');
+    if (event.starts_with("out:")) {
+      EXPECT_EQ(event.back(), '\n');
+    }
   }
   EXPECT_EQ(RowsWritten().size(), 400u);
   EXPECT_EQ(RowsWritten().back(), 401);

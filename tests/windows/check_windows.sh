@@ -2,7 +2,8 @@
 # Checks what the Windows build delivers, under Wine on an X display:
 #
 #   - the programs' file resources (icon in every size, Russian version block,
-#     application manifest) and subsystems;
+#     application manifest) and subsystems; zirvelon.exe --version and
+#     --help answer on a redirected output without a window;
 #   - the program folder, and the zip holding the same folder;
 #   - zirvelon-cli.exe prints the listing and the JSON, and writes the report,
 #     with the same bytes as the Linux zirvelon-cli, also into folders named
@@ -31,7 +32,10 @@
 #     <build>/screenshots/); saved through the system's Save dialog, the
 #     report goes to the user's Documents folder under the name that the
 #     extension rule gives the typed one, and "Нет" to the overwrite question
-#     opens the dialog again; birth dates typed into it key by key give the
+#     opens the dialog again; saved over a read-only file, the error box
+#     holds the file error's message and, beneath it, the Russian line that
+#     names the file and what to do; birth dates typed into it key by key,
+#     with its clock on the 1st of January (ZIRVELON_CLOCK_START), give the
 #     listing and the picker that date, in Russian and, started once more, in
 #     American English (tests/ui/birth_date_typing.sh); while it runs, the
 #     installer and the registered quiet uninstall command give up with an
