@@ -173,6 +173,30 @@ constexpr int kMaxSurnameInFileName = 64;
 
 bool FitsInFileName(QChar ch) { return ch >= u' ' && ch != u'\x7F' && !QStringView(u"/\\:*?\"<>|").contains(ch); }
 
+// A line of a listing in a writer's form: a short one written in place, one
+// of the list's long texts as a piece of its one written copy, any other
+// from the writer's known lines, written there when its slot held another.
+template <typename Write>
+void AppendListingLine(std::string& out, const std::string& line, const SharedPieces* shared,
+                       const std::string* (WrittenTexts::*form)(std::string_view) const, KnownLines& known,
+                       Write write) {
+  if (line.size() < kShortLine) {
+    write(out, line);
+    return;
+  }
+  if (const std::string* text = shared ? (shared->texts.*form)(line) : nullptr) {
+    shared->pieces.push_back({out.size(), *text});
+    return;
+  }
+  KnownLine& slot = known[QuickHash(line) % known.size()];
+  if (slot.line != line) {
+    slot.line = line;
+    slot.written.clear();
+    write(slot.written, line);
+  }
+  out += slot.written;
+}
+
 }  // namespace
 
 PersonalData PersonalDataOf(const PersonInput& person, Date today) {
@@ -235,22 +259,8 @@ void JsonWriter::Append(std::string& out, const PersonInput& person, Date today,
   out += ",\"listing\":[";
   for (std::size_t index = 0; index < listing.lines.size(); ++index) {
     if (index > 0) out += ',';
-    const std::string& line = listing.lines[index];
-    if (line.size() < kShortLine) {
-      AppendJsonString(out, line);
-      continue;
-    }
-    if (const std::string* text = shared ? shared->texts.Json(line) : nullptr) {
-      shared->pieces.push_back({out.size(), *text});
-      continue;
-    }
-    KnownLine& known = known_[QuickHash(line) % known_.size()];
-    if (known.line != line) {
-      known.line = line;
-      known.json.clear();
-      AppendJsonString(known.json, line);
-    }
-    out += known.json;
+    AppendListingLine(out, listing.lines[index], shared, &WrittenTexts::Json, known_,
+                      [](std::string& to, const std::string& line) { AppendJsonString(to, line); });
   }
   out += "],\"nickname\":";
   AppendJsonString(out, person.nickname);
@@ -296,22 +306,8 @@ void TableWriter::Append(std::string& out, const PersonInput& person, const Resu
   if (!listing.lines.empty() && LooksLikeFormula(listing.lines.front())) out += '\'';
   for (std::size_t index = 0; index < listing.lines.size(); ++index) {
     if (index > 0) out += '\n';
-    const std::string& line = listing.lines[index];
-    if (line.size() < kShortLine) {
-      AppendThrough(CsvCharacters(), out, line);
-      continue;
-    }
-    if (const std::string* text = shared ? shared->texts.Csv(line) : nullptr) {
-      shared->pieces.push_back({out.size(), *text});
-      continue;
-    }
-    KnownLine& known = known_[QuickHash(line) % known_.size()];
-    if (known.line != line) {
-      known.line = line;
-      known.utf8.clear();
-      AppendThrough(CsvCharacters(), known.utf8, line);
-    }
-    out += known.utf8;
+    AppendListingLine(out, listing.lines[index], shared, &WrittenTexts::Csv, known_,
+                      [](std::string& to, const std::string& line) { AppendThrough(CsvCharacters(), to, line); });
   }
   out += "\"\r\n";
 }

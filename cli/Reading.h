@@ -63,6 +63,15 @@ struct SharedPieces {
   std::vector<Piece>& pieces;
 };
 
+// A writer's cache of the listing's lines that come again and again
+// (headings and texts) in its written form, each in the slot of a quick hash
+// of the line, where the last line with that hash stays.
+struct KnownLine {
+  std::string line;  // Windows-1251
+  std::string written;
+};
+using KnownLines = std::array<KnownLine, 512>;
+
 // A reading as one JSON object on one line, followed by a line feed: the
 // inputs, today, the four numbers (null for a block that the listing has
 // not), the listing lines and, for a row of a list, its row number. The
@@ -75,14 +84,7 @@ class JsonWriter {
               std::optional<int> row = std::nullopt, const SharedPieces* shared = nullptr);
 
  private:
-  struct KnownLine {
-    std::string line;  // Windows-1251
-    std::string json;
-  };
-  // The listing's lines that come again and again (headings and texts) as
-  // JSON strings, each in the slot of a quick hash of the line, where the
-  // last line with that hash stays.
-  std::array<KnownLine, 512> known_;
+  KnownLines known_;  // as JSON strings
 };
 
 // Readings as a table in CSV (RFC 4180) that spreadsheets open: a header
@@ -101,11 +103,7 @@ class TableWriter {
               const SharedPieces* shared = nullptr);
 
  private:
-  struct KnownLine {
-    std::string line;  // Windows-1251
-    std::string utf8;  // its text inside a quoted field
-  };
-  std::array<KnownLine, 512> known_;
+  KnownLines known_;  // as the text inside a quoted field
 };
 
 // The bytes of the HTML report that the window writes when this reading is
