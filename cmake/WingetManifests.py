@@ -93,32 +93,28 @@ def main(facts_path, installer, folder):
         "ManifestType": "installer",
         **tail,
     })
+    def locale(language, publisher, summary):
+        return {
+            **head,
+            "PackageLocale": language,
+            "Publisher": publisher,
+            "PublisherUrl": facts["homepage"],
+            "PublisherSupportUrl": facts["help"],
+            "PackageName": facts["name"],
+            "PackageUrl": facts["homepage"],
+            "License": facts["license"],
+            "Copyright": facts["copyright"],
+            "ShortDescription": summary,
+        }
+
     write(folder, f"{identifier}.locale.ru-RU.yaml", "defaultLocale", {
-        **head,
-        "PackageLocale": "ru-RU",
-        "Publisher": facts["maker"],
-        "PublisherUrl": facts["homepage"],
-        "PublisherSupportUrl": facts["help"],
-        "PackageName": facts["name"],
-        "PackageUrl": facts["homepage"],
-        "License": facts["license"],
-        "Copyright": facts["copyright"],
-        "ShortDescription": facts["summary"],
+        **locale("ru-RU", facts["maker"], facts["summary"]),
         "Moniker": facts["name"].lower(),
         "ManifestType": "defaultLocale",
         **tail,
     })
     write(folder, f"{identifier}.locale.en-US.yaml", "locale", {
-        **head,
-        "PackageLocale": "en-US",
-        "Publisher": facts["maker_latin"],
-        "PublisherUrl": facts["homepage"],
-        "PublisherSupportUrl": facts["help"],
-        "PackageName": facts["name"],
-        "PackageUrl": facts["homepage"],
-        "License": facts["license"],
-        "Copyright": facts["copyright"],
-        "ShortDescription": facts["summary_latin"],
+        **locale("en-US", facts["maker_latin"], facts["summary_latin"]),
         "ManifestType": "locale",
         **tail,
     })
