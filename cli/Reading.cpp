@@ -152,20 +152,9 @@ void AppendCsvNumber(std::string& out, const std::optional<int>& number) {
 
 // A Windows-1251 text as a JSON string.
 void AppendJsonString(std::string& out, std::string_view cp1251) {
-  const std::array<JsonCharacter, 256>& characters = JsonCharacters();
-  const std::size_t start = out.size();
-  // Room for the longest form of every byte, and for the last copy of a
-  // whole JsonCharacter.
-  out.resize(start + cp1251.size() * 6 + 2 + sizeof(JsonCharacter::bytes));
-  char* end = out.data() + start;
-  *end++ = '"';
-  for (const char ch : cp1251) {
-    const JsonCharacter& character = characters[static_cast<unsigned char>(ch)];
-    std::memcpy(end, character.bytes, sizeof character.bytes);
-    end += character.size;
-  }
-  *end++ = '"';
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  out += '"';
+  AppendThrough(JsonCharacters(), out, cp1251);
+  out += '"';
 }
 
 // Long enough for any real surname, short enough for every file system.
