@@ -118,17 +118,21 @@ const std::array<JsonCharacter, 256>& CsvCharacters() {
   return table;
 }
 
-// The characters of a Windows-1251 text through a table of their forms.
+// The characters of a Windows-1251 text through a table of their forms,
+// written a piece at a time into a buffer on the stack and appended from
+// there, so that out grows once per piece and is never filled in advance.
 void AppendThrough(const std::array<JsonCharacter, 256>& characters, std::string& out, std::string_view cp1251) {
-  const std::size_t start = out.size();
-  out.resize(start + cp1251.size() * 6 + sizeof(JsonCharacter::bytes));
-  char* end = out.data() + start;
-  for (const char ch : cp1251) {
-    const JsonCharacter& character = characters[static_cast<unsigned char>(ch)];
-    std::memcpy(end, character.bytes, sizeof character.bytes);
-    end += character.size;
+  constexpr std::size_t kPiece = 256;  // characters, each of at most six bytes
+  char buffer[kPiece * 6 + sizeof(JsonCharacter::bytes)];
+  for (std::size_t at = 0; at < cp1251.size(); at += kPiece) {
+    char* end = buffer;
+    for (const char ch : cp1251.substr(at, kPiece)) {
+      const JsonCharacter& character = characters[static_cast<unsigned char>(ch)];
+      std::memcpy(end, character.bytes, sizeof character.bytes);
+      end += character.size;
+    }
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
   }
-  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 // Whether a spreadsheet would take a field that begins so for a formula.
@@ -195,6 +199,10 @@ PersonalData PersonalDataOf(const PersonInput& person, Date today) {
 ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts) {
   // A birth date given on the command line is always listed.
   return BuildResultListing(PersonalDataOf(person, today), person.birth.has_value(), texts);
+}
+
+void ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts, ResultListing& listing) {
+  BuildResultListing(PersonalDataOf(person, today), person.birth.has_value(), texts, listing);
 }
 
 QByteArray ListingText(const ResultListing& listing) {

@@ -22,6 +22,8 @@ namespace zirvelon::cli {
 PersonalData PersonalDataOf(const PersonInput& person, Date today);
 
 ResultListing ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts);
+// The same into listing, keeping the room of its lines.
+void ListingFor(const PersonInput& person, Date today, const NumberTextTable& texts, ResultListing& listing);
 
 // The listing lines in UTF-8, each followed by a line feed.
 QByteArray ListingText(const ResultListing& listing);

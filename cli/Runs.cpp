@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -207,6 +208,11 @@ ExitCode ListRun::ReadWorkbook(QFileDevice& device, const QString& name) {
   });
 }
 
+ThreadCalls& CurrentThreadCalls() {
+  static ThreadCalls calls{[](std::function<void()> run) { return std::thread(std::move(run)); }};
+  return calls;
+}
+
 ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std::function<int()>& lastRow) {
   return Read(std::make_unique<CsvReader>(source, options_.encoding), name, lastRow);
 }
@@ -246,18 +252,31 @@ struct Batch {
   }
 };
 
-// What one worker keeps from row to row: the texts in their written forms.
+// What one worker keeps from row to row: the texts in their written forms,
+// and the room of a listing.
 struct Formatter {
   JsonWriter json;
   TableWriter table;
+  ResultListing listing;  // of the row in hand
 };
 
 // Threads that work out batches, in any order; each batch is waited for in
-// turn.
+// turn. The first thread starts at once; another only when a batch comes
+// and every thread started is busy, up to the count given, so that a short
+// list does not pay for threads it never needs. A thread that cannot be
+// started leaves the work to those running.
 class Workers {
  public:
-  Workers(int count, std::function<void(Batch&, Formatter&)> work) : work_(std::move(work)) {
-    for (int index = 0; index < count; ++index) threads_.emplace_back([this] { Loop(); });
+  Workers(int count, std::function<void(Batch&, Formatter&)> work)
+      : work_(std::move(work)), most_(static_cast<std::size_t>(count)) {
+    threads_.reserve(most_);
+    idle_ = 1;
+    try {
+      threads_.push_back(CurrentThreadCalls().start([this] { Loop(); }));
+    } catch (...) {
+      idle_ = 0;
+      throw;
+    }
   }
   ~Workers() {
     {
@@ -271,11 +290,22 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   void Submit(Batch& batch) {
+    bool start = false;
     {
       const std::lock_guard lock(mutex_);
       queue_.push_back(&batch);
+      start = idle_ < queue_.size() && threads_.size() < most_;
+      if (start) ++idle_;
     }
     ready_.notify_one();
+    if (!start) return;
+    try {
+      threads_.push_back(CurrentThreadCalls().start([this] { Loop(); }));
+    } catch (const std::system_error&) {
+      const std::lock_guard lock(mutex_);
+      --idle_;
+      most_ = threads_.size();
+    }
   }
   void Wait(Batch& batch) {
     std::unique_lock lock(mutex_);
@@ -291,6 +321,7 @@ class Workers {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;
+        --idle_;
         batch = queue_.front();
         queue_.pop_front();
       }
@@ -298,6 +329,7 @@ class Workers {
       {
         const std::lock_guard lock(mutex_);
         batch->done = true;
+        ++idle_;
       }
       done_.notify_all();
     }
@@ -307,8 +339,10 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable ready_, done_;
   std::deque<Batch*> queue_;
+  std::size_t idle_ = 0;  // threads started and not working out a batch
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::size_t most_;                  // threads that may be started
+  std::vector<std::thread> threads_;  // started by the reading thread only
 };
 
 }  // namespace
@@ -346,7 +380,8 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
       for (std::size_t index = 0; index < batch.entries.size(); ++index) {
         const ListEntry& entry = batch.entries[index];
         if (entry.problem.isEmpty()) {
-          const ResultListing listing = ListingFor(entry.person, context_.today, context_.texts);
+          ResultListing& listing = formatter.listing;
+          ListingFor(entry.person, context_.today, context_.texts, listing);
           if (options_.reportDir) {
             batch.reports[index] = ReportFor(entry.person, context_.today, context_.now, listing, context_.regional);
           }
@@ -481,7 +516,7 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
       free.push_back(batches.emplace_back(std::make_unique<Batch>()).get());
     }
     Workers workers(static_cast<int>(threads), work);
-    std::thread writer([&] {
+    std::thread writer = CurrentThreadCalls().start([&] {
       for (;;) {
         Batch* batch = nullptr;
         {

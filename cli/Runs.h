@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "cli/CommandLine.h"
 #include "cli/Csv.h"
 #include "cli/ExitCode.h"
 #include "cli/OutputBuffer.h"
 #include "engine/DateText.h"
+#include "files/ReplacedCalls.h"
 #include "qt/RegionalSettings.h"
 #include "texts/NumberTexts.h"
 
@@ -27,6 +29,14 @@ class FileFailure : public std::runtime_error {
  public:
   FileFailure(const QString& where, const QString& reason);
 };
+
+// How a list's threads are started; tests replace it (ReplacedThreadCalls)
+// to make a start fail, as the system does when it runs short of threads.
+struct ThreadCalls {
+  std::thread (*start)(std::function<void()> run);
+};
+ThreadCalls& CurrentThreadCalls();
+using ReplacedThreadCalls = ReplacedCalls<ThreadCalls, CurrentThreadCalls>;
 
 // What every reading of a run shares.
 struct RunContext {

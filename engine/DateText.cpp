@@ -1,14 +1,25 @@
 #include "engine/DateText.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace zirvelon {
 namespace {
 
-std::string Digits(long value, int width) {
-  std::string text = std::to_string(std::labs(value));
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  return value < 0 ? "-" + text : text;
+// The value in decimal digits, at least width of them, after a minus sign
+// where it is negative.
+void AppendDigits(std::string& out, long value, int width) {
+  char digits[24];
+  char* first = std::end(digits);
+  unsigned long magnitude = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) out += '-';
+  const int count = static_cast<int>(std::end(digits) - first);
+  if (count < width) out.append(static_cast<std::size_t>(width - count), '0');
+  out.append(first, std::end(digits));
 }
 
 }  // namespace
@@ -29,11 +40,17 @@ std::string FormatDate(std::string_view pattern, Date date, const DateNames& nam
           const std::chrono::weekday weekday{std::chrono::sys_days{date}};
           out += names.longDayNames[weekday.iso_encoding() - 1];
         } else {
-          out += Digits(day, static_cast<int>(run));
+          AppendDigits(out, day, static_cast<int>(run));
         }
         break;
-      case 'm': out += run >= 3 ? names.longMonthNames[month - 1] : Digits(month, static_cast<int>(run)); break;
-      case 'y': out += run >= 3 ? Digits(year, 4) : Digits(((year % 100) + 100) % 100, 2); break;
+      case 'm':
+        if (run >= 3) {
+          out += names.longMonthNames[month - 1];
+        } else {
+          AppendDigits(out, month, static_cast<int>(run));
+        }
+        break;
+      case 'y': AppendDigits(out, run >= 3 ? year : ((year % 100) + 100) % 100, run >= 3 ? 4 : 2); break;
       default: out.append(run, letter);
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/DateTyping.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/Cp1251.h"
@@ -164,40 +165,42 @@ bool IsDateSeparator(unsigned char byte) {
 
 DateReading ReadWrittenDate(std::string_view text, const DateOrder& order, WrittenDateForms forms) {
   const std::string_view written = Trimmed(text);
-  const DateReading notADate = Problem(DateProblem::NotADate, "Это не дата.");
+  const auto notADate = [] { return Problem(DateProblem::NotADate, "Это не дата."); };
   // YYYY-MM-DD, the form that the listing writes, in any regional order.
   if (written.size() == 10 && written[4] == '-' && written[7] == '-' &&
       std::all_of(written.begin(), written.end(), [](char ch) { return ch == '-' || IsDigit(ch); })) {
     return CheckParts(written.substr(8, 2), written.substr(5, 2), written.substr(0, 4));
   }
-  // The runs of digits and what stands between them.
-  std::vector<std::string_view> runs, separators;
+  // The runs of digits and what stands between them; a text with more of
+  // either than a date has is none.
+  std::array<std::string_view, 3> runs, separators;
+  std::size_t runCount = 0, separatorCount = 0;
   for (std::size_t pos = 0; pos < written.size();) {
     std::size_t end = pos;
     const bool digits = IsDigit(written[pos]);
     while (end < written.size() && IsDigit(written[end]) == digits) {
-      if (!digits && !IsDateSeparator(static_cast<unsigned char>(written[end]))) return notADate;
+      if (!digits && !IsDateSeparator(static_cast<unsigned char>(written[end]))) return notADate();
       ++end;
     }
-    (digits ? runs : separators).push_back(written.substr(pos, end - pos));
+    if (digits ? runCount == runs.size() : separatorCount == 2) return notADate();
+    (digits ? runs[runCount++] : separators[separatorCount++]) = written.substr(pos, end - pos);
     pos = end;
   }
-  if (runs.size() == 1 && separators.empty() && runs[0].size() == 8 && forms.digitsAlone) {
+  if (runCount == 1 && separatorCount == 0 && runs[0].size() == 8 && forms.digitsAlone) {
     const std::string_view all = runs[0];
-    runs.clear();
     for (std::size_t i = 0, at = 0; i < 3; at += MaxDigits(order.parts[i]), ++i) {
-      runs.push_back(all.substr(at, MaxDigits(order.parts[i])));
+      runs[i] = all.substr(at, MaxDigits(order.parts[i]));
     }
   } else {
-    if (runs.size() != 3 || separators.size() != 2 || !IsDigit(written.front())) return notADate;
+    if (runCount != 3 || separatorCount != 2 || !IsDigit(written.front())) return notADate();
     for (int i = 0; i < 2; ++i) {
-      if (!forms.anySeparators && separators[i] != order.separators[i]) return notADate;
+      if (!forms.anySeparators && separators[i] != order.separators[i]) return notADate();
     }
   }
   for (int i = 0; i < 3; ++i) {
-    if (static_cast<int>(runs[i].size()) > MaxDigits(order.parts[i])) return notADate;
+    if (static_cast<int>(runs[i].size()) > MaxDigits(order.parts[i])) return notADate();
   }
-  if (!forms.threeDigitYears && runs[order.IndexOf(DatePart::Year)].size() == 3) return notADate;
+  if (!forms.threeDigitYears && runs[order.IndexOf(DatePart::Year)].size() == 3) return notADate();
   return CheckParts(runs[order.IndexOf(DatePart::Day)], runs[order.IndexOf(DatePart::Month)],
                     runs[order.IndexOf(DatePart::Year)]);
 }

@@ -1,5 +1,7 @@
 #include "engine/Numerology.h"
 
+#include <cstdlib>
+
 #include "engine/LetterSums.h"
 
 namespace zirvelon {
@@ -39,11 +41,14 @@ int PersonalityNumber(const LetterSums& sums) { return ReduceNumber(sums.consona
 int NameNumber(std::string_view text) { return NameNumber(LetterSums{.lowered = SumLoweredValues(text)}); }
 
 int BirthDateNumber(Date date) {
-  std::int64_t sum = 0;
-  for (char digit : FormatDate("ddmmyyyy", date)) {
-    if (digit >= '0' && digit <= '9') sum += digit - '0';
-  }
-  return ReduceNumber(sum);
+  // The zeros that "dd", "mm" and "yyyy" write in front add nothing.
+  const auto digitSum = [](unsigned long value) {
+    std::int64_t sum = 0;
+    for (; value > 0; value /= 10) sum += static_cast<std::int64_t>(value % 10);
+    return sum;
+  };
+  return ReduceNumber(digitSum(static_cast<unsigned>(date.day())) + digitSum(static_cast<unsigned>(date.month())) +
+                      digitSum(static_cast<unsigned long>(std::labs(static_cast<int>(date.year())))));
 }
 
 int InnerSelfNumber(std::string_view text) { return InnerSelfNumber(LetterSums{.vowels = SumVowelValues(text)}); }

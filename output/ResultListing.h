@@ -46,5 +46,8 @@ extern const std::string kPersonalityHeading;
 // The listing for the person; the birth date and its number are listed when
 // the caller says it was entered.
 ResultListing BuildResultListing(const PersonalData& person, bool birthDateEntered, const NumberTextTable& texts);
+// The same into listing, whose lines keep their room for the next.
+void BuildResultListing(const PersonalData& person, bool birthDateEntered, const NumberTextTable& texts,
+                        ResultListing& listing);
 
 }  // namespace zirvelon

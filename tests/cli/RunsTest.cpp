@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/Input.h"
@@ -181,6 +183,38 @@ TEST_F(ListRunTest, TheSameOnOneThreadAndOnMany) {
   }
   EXPECT_EQ(lastRow, 3001);
   EXPECT_EQ(runs[0].back(), "note:list.csv: rows read: 3000, written: 2969, refused: 31");
+}
+
+// When the system cannot start a thread: the first worker's or the
+// writer's failure ends the run with its reason before any row is written;
+// a further worker's leaves the rows to the threads running, and the output
+// is that of one thread.
+TEST_F(ListRunTest, AThreadThatCannotStart) {
+  std::string list = "surname,birth\n";
+  for (int i = 0; i < 20000; ++i) list += i % 997 == 5 ? "Bad,1980-13-45\n" : "Petrov,1980-03-15\n";
+  options_.jobs = 1;
+  ASSERT_EQ(Read(list), ExitCode::kBadRows);
+  const std::vector<std::string> alone = events_;
+  options_.jobs = 8;
+  // The starts in order: the first worker, the writer, then further workers.
+  static int starts, failing;
+  const ReplacedThreadCalls replaced({[](std::function<void()> run) {
+    if (starts++ == failing) throw std::system_error(EAGAIN, std::generic_category());
+    return std::thread(std::move(run));
+  }});
+  for (failing = 0; failing < 5; ++failing) {
+    SCOPED_TRACE(failing);
+    starts = 0;
+    events_.clear();
+    if (failing < 2) {
+      EXPECT_THROW(Read(list), std::system_error);
+      EXPECT_TRUE(events_.empty());
+    } else {
+      EXPECT_EQ(Read(list), ExitCode::kBadRows);
+      EXPECT_GT(starts, failing);  // the failing start was tried
+      EXPECT_TRUE(events_ == alone);
+    }
+  }
 }
 
 // Texts long enough to be written once for the whole list and referred to

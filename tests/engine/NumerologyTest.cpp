@@ -91,5 +91,22 @@ TEST(BirthDateNumber, AddsTheDigitsOfDayMonthAndYear) {
   for (const auto& c : cases) EXPECT_EQ(BirthDateNumber(c.date), c.number) << static_cast<int>(c.date.year());
 }
 
+// The number is the reduced sum of the digits that "ddmmyyyy" writes, for
+// every kind of date: years of one to five digits and before year 0.
+TEST(BirthDateNumber, IsTheSumOfTheWrittenDigits) {
+  const auto written = [](Date date) {
+    std::int64_t sum = 0;
+    for (char digit : FormatDate("ddmmyyyy", date)) {
+      if (digit >= '0' && digit <= '9') sum += digit - '0';
+    }
+    return ReduceNumber(sum);
+  };
+  for (std::chrono::sys_days day{-99y / January / 1}; day < std::chrono::sys_days{10100y / January / 1};
+       day += std::chrono::days{5}) {
+    const Date date{day};
+    ASSERT_EQ(BirthDateNumber(date), written(date)) << FormatDate("yyyy-mm-dd", date);
+  }
+}
+
 }  // namespace
 }  // namespace zirvelon
