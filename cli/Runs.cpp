@@ -219,8 +219,11 @@ ExitCode ListRun::Read(const ByteSource& source, const QString& name, const std:
 
 namespace {
 
-// Rows go to the workers in batches of this many.
+// Rows go to the workers in batches of this many, but for the first ones:
+// 16 rows, 16 more, then as many as were read before, so that the first
+// readings go out while the rest is read.
 constexpr std::size_t kBatchRows = 256;
+constexpr std::size_t kFirstBatchRows = 16;
 
 // A batch of rows, read in order, and what the workers make of them.
 struct Batch {
@@ -240,6 +243,8 @@ struct Batch {
   std::exception_ptr failure;
   bool done = false;
 
+  // Empty, with the room of all it held given back.
+  void Release() { *this = Batch(); }
   // Empty for the next rows, keeping the room of its output.
   void Reset() {
     count = 0;
@@ -475,10 +480,12 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // Reads the next batch; a fault that ends the list is kept until the rows
   // before it are delivered.
   std::exception_ptr fault;
+  std::size_t rowsRead = 0;
   const auto readBatch = [&](Batch& batch) {
+    const std::size_t rows = std::min(kBatchRows, std::max(kFirstBatchRows, rowsRead));
     try {
       batch.encodingNoteAt = kBatchRows + 1;
-      while (batch.count < kBatchRows) {
+      while (batch.count < rows) {
         if (batch.count == batch.records.size()) batch.records.emplace_back();
         if (!reader.NextRecord(batch.records[batch.count])) break;
         if (noteEncoding()) batch.encodingNoteAt = batch.count;
@@ -487,8 +494,9 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
     } catch (...) {
       fault = std::current_exception();
     }
-    if (!fault && batch.count < kBatchRows && noteEncoding()) batch.encodingNoteAt = batch.count;
-    return !fault && batch.count == kBatchRows;
+    rowsRead += batch.count;
+    if (!fault && batch.count < rows && noteEncoding()) batch.encodingNoteAt = batch.count;
+    return !fault && batch.count == rows;
   };
 
   const std::size_t threads = options_.jobs > 1 ? static_cast<std::size_t>(options_.jobs) : 0;
@@ -535,12 +543,20 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
           changed.notify_all();
           return;
         }
+        // Once the whole list is read, a batch delivered is not needed again,
+        // and its memory goes back now rather than all at the end.
         batch->Reset();
+        bool reading = false;
         {
           const std::lock_guard lock(mutex);
-          free.push_back(batch);
+          reading = !ended;
+          if (reading) free.push_back(batch);
         }
-        changed.notify_all();
+        if (reading) {
+          changed.notify_all();
+        } else {
+          batch->Release();
+        }
       }
     });
     for (bool more = true; more;) {
@@ -560,11 +576,14 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
       }
       changed.notify_all();
     }
+    std::deque<Batch*> unused;
     {
       const std::lock_guard lock(mutex);
       ended = true;
+      unused.swap(free);
     }
     changed.notify_all();
+    for (Batch* batch : unused) batch->Release();
     writer.join();
     if (failed) std::rethrow_exception(failed);
   }
