@@ -6,15 +6,22 @@
 # (wc -c), measured in the same run and the same way: written in pieces of
 # 64 KiB, as zirvelon-cli writes its output (dd from /dev/zero), both
 # writers started by GNU time, which gives zirvelon-cli's peak memory.
-# Wall times are the median of the runs; peak memory is the maximum resident
-# set of zirvelon-cli over them.
+# Wall times are the median of the runs, of more runs for the shorter lists,
+# whose times a busy machine moves most; peak memory is the maximum resident
+# set of zirvelon-cli over them. A first line gives the start and end of the
+# program alone (--version) beside that of the floor's two programs with
+# nothing to carry, which is what the shortest list's ratio is made of.
 #   bench/cli.sh BIN_DIR [--smoke]
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 mode=${2:-}
 sizes="10000 100000 1000000"
-runs=5
-if [ "$mode" = --smoke ]; then sizes=1000 runs=1; fi
+smoke=false
+if [ "$mode" = --smoke ]; then sizes=1000 smoke=true; fi
+# The runs for a list of this many rows.
+runs_for() {
+  if $smoke; then echo 1; elif [ "$1" -le 10000 ]; then echo 21; elif [ "$1" -le 100000 ]; then echo 9; else echo 5; fi
+}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cli=$bin/zirvelon-cli
@@ -43,8 +50,25 @@ now() { date +%s.%N; }
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# The start and end alone: zirvelon-cli --version beside dd of nothing into
+# wc -c, both through the same pipe and GNU time as the lists.
+: >"$work/times" && : >"$work/floors"
+for _ in $(seq "$(runs_for 10000)"); do
+  start=$(now)
+  /usr/bin/time -o "$work/peak" -f %M "$cli" --version | wc -c >/dev/null
+  end=$(now)
+  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
+  start=$(now)
+  /usr/bin/time -o "$work/floor-peak" -f %M dd if=/dev/zero bs=64K count=0 status=none | wc -c >/dev/null
+  end=$(now)
+  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
+done
+awk -v time="$(median <"$work/times")" -v floor="$(median <"$work/floors")" \
+  'BEGIN { printf "start and end alone: --version %.4f s, floor %.4f s\n", time, floor }'
+
 printf '%-9s %-10s %10s %9s %12s %9s %7s %9s\n' rows texts "output MB" "time s" "rows/s" "floor s" ratio "peak MB"
 for rows in $sizes; do
+  runs=$(runs_for "$rows")
   make_list "$rows" >"$work/list.csv"
   for texts in delivered short; do
     data=$bin/shifr.dat
