@@ -89,7 +89,8 @@ PeopleListReader::PeopleListReader(std::unique_ptr<RecordReader> records)
 
 bool PeopleListReader::Next(ListEntry& entry) {
   if (!NextRecord(record_)) return false;
-  Fill(record_, entry);
+  const std::vector<std::string_view> fields(record_.fields.begin(), record_.fields.end());
+  Fill({record_.row, fields, record_.kinds, record_.problem}, entry);
   return true;
 }
 
@@ -100,7 +101,7 @@ bool PeopleListReader::NextRecord(CsvRecord& record) {
   return true;
 }
 
-void PeopleListReader::Fill(const CsvRecord& record, ListEntry& entry) const {
+void PeopleListReader::Fill(const RecordView& record, ListEntry& entry) const {
   entry.row = record.row;
   entry.person = {};
   entry.problem.clear();
@@ -111,7 +112,7 @@ void PeopleListReader::Fill(const CsvRecord& record, ListEntry& entry) const {
   }
 }
 
-void PeopleListReader::FillPerson(const CsvRecord& record, PersonInput& person) const {
+void PeopleListReader::FillPerson(const RecordView& record, PersonInput& person) const {
   if (!record.problem.isEmpty()) throw InputError(Message(RowName(record.row), record.problem));
   if (record.fields.size() != fieldColumns_.size()) {
     throw InputError(
@@ -122,7 +123,7 @@ void PeopleListReader::FillPerson(const CsvRecord& record, PersonInput& person) 
   for (std::size_t field = 0; field < fieldColumns_.size(); ++field) {
     const int column = fieldColumns_[field];
     if (column < 0) continue;
-    const std::string& value = record.fields[field];
+    const std::string_view value = record.fields[field];
     if (value.empty()) continue;
     // Two references, which std::function keeps without allocating.
     const QString& header = headerNames_[column];

@@ -14,7 +14,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Csv.h"
@@ -27,6 +29,14 @@ struct ListEntry {
   PersonInput person;
   // Why the row gives no reading ("row 5, column birth: ..."); empty for a
   // good row.
+  QString problem;
+};
+
+// A record as a list keeps it once read: its fields wherever they stand.
+struct RecordView {
+  int row = 0;
+  std::span<const std::string_view> fields;
+  std::span<const CellKind> kinds;  // of each field; empty where all are text
   QString problem;
 };
 
@@ -52,7 +62,7 @@ class PeopleListReader {
   // The same in two steps, the second on any thread: the next record that
   // holds anything, and the entry that it gives.
   bool NextRecord(CsvRecord& record);
-  void Fill(const CsvRecord& record, ListEntry& entry) const;
+  void Fill(const RecordView& record, ListEntry& entry) const;
 
   const std::vector<std::string>& IgnoredColumns() const { return ignoredColumns_; }  // header names, UTF-8
   TextEncoding Encoding() const { return records_->Encoding(); }
@@ -60,7 +70,7 @@ class PeopleListReader {
  private:
   enum Column { kSurname, kFirst, kPatronymic, kNickname, kBirth, kColumnCount };
 
-  void FillPerson(const CsvRecord& record, PersonInput& person) const;
+  void FillPerson(const RecordView& record, PersonInput& person) const;
 
   std::unique_ptr<RecordReader> records_;
   CsvRecord record_;

@@ -225,10 +225,51 @@ namespace {
 constexpr std::size_t kBatchRows = 256;
 constexpr std::size_t kFirstBatchRows = 16;
 
+// The records of a batch as the reading thread leaves them for a worker:
+// the text of all their fields one after another, so that reading a record
+// writes a few bytes in a row instead of a string for each field.
+class BatchRecords {
+ public:
+  std::size_t Count() const { return records_.size(); }
+  void Clear() {
+    text_.clear();
+    fieldEnds_.clear();
+    kinds_.clear();
+    records_.clear();
+  }
+  void Add(const CsvRecord& record) {
+    for (const std::string& field : record.fields) fieldEnds_.push_back((text_ += field).size());
+    kinds_.insert(kinds_.end(), record.kinds.begin(), record.kinds.end());
+    records_.push_back({record.row, fieldEnds_.size(), kinds_.size(), record.problem});
+  }
+  // The record, its fields put into fields.
+  RecordView View(std::size_t index, std::vector<std::string_view>& fields) const {
+    const Record& record = records_[index];
+    const std::size_t firstField = index == 0 ? 0 : records_[index - 1].fieldsEnd;
+    const std::size_t firstKind = index == 0 ? 0 : records_[index - 1].kindsEnd;
+    fields.clear();
+    for (std::size_t field = firstField; field < record.fieldsEnd; ++field) {
+      const std::size_t start = field == 0 ? 0 : fieldEnds_[field - 1];
+      fields.push_back(std::string_view(text_).substr(start, fieldEnds_[field] - start));
+    }
+    return {record.row, fields, std::span(kinds_).subspan(firstKind, record.kindsEnd - firstKind), record.problem};
+  }
+
+ private:
+  struct Record {
+    int row;
+    std::size_t fieldsEnd, kindsEnd;  // in fieldEnds_ and kinds_, after the record's own
+    QString problem;
+  };
+  std::string text_;
+  std::vector<std::size_t> fieldEnds_;  // in text_, of each field
+  std::vector<CellKind> kinds_;
+  std::vector<Record> records_;
+};
+
 // A batch of rows, read in order, and what the workers make of them.
 struct Batch {
-  std::vector<CsvRecord> records;  // the first count of them, the others kept for their room
-  std::size_t count = 0;
+  BatchRecords records;
   std::vector<ListEntry> entries;  // of the records, made by the workers
   // Before which entry the note on the list's encoding is due; none when
   // entries.size().
@@ -247,7 +288,7 @@ struct Batch {
   void Release() { *this = Batch(); }
   // Empty for the next rows, keeping the room of its output.
   void Reset() {
-    count = 0;
+    records.Clear();
     text.clear();
     pieces.clear();
     ends.clear();
@@ -262,7 +303,8 @@ struct Batch {
 struct Formatter {
   JsonWriter json;
   TableWriter table;
-  ResultListing listing;  // of the row in hand
+  std::vector<std::string_view> fields;  // of the record in hand
+  ResultListing listing;                 // of the row in hand
 };
 
 // Threads that work out batches, in any order; each batch is waited for in
@@ -376,9 +418,9 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // worker.
   const auto work = [&](Batch& batch, Formatter& formatter) {
     try {
-      batch.entries.resize(batch.count);
-      for (std::size_t index = 0; index < batch.count; ++index) {
-        reader.Fill(batch.records[index], batch.entries[index]);
+      batch.entries.resize(batch.records.Count());
+      for (std::size_t index = 0; index < batch.records.Count(); ++index) {
+        reader.Fill(batch.records.View(index, formatter.fields), batch.entries[index]);
       }
       batch.ends.reserve(batch.entries.size());
       if (options_.reportDir) batch.reports.resize(batch.entries.size());
@@ -481,22 +523,23 @@ ExitCode ListRun::Read(std::unique_ptr<RecordReader> records, const QString& nam
   // before it are delivered.
   std::exception_ptr fault;
   std::size_t rowsRead = 0;
+  CsvRecord record;  // the one read last, its fields' room kept for the next
   const auto readBatch = [&](Batch& batch) {
     const std::size_t rows = std::min(kBatchRows, std::max(kFirstBatchRows, rowsRead));
     try {
       batch.encodingNoteAt = kBatchRows + 1;
-      while (batch.count < rows) {
-        if (batch.count == batch.records.size()) batch.records.emplace_back();
-        if (!reader.NextRecord(batch.records[batch.count])) break;
-        if (noteEncoding()) batch.encodingNoteAt = batch.count;
-        ++batch.count;
+      while (batch.records.Count() < rows) {
+        if (!reader.NextRecord(record)) break;
+        if (noteEncoding()) batch.encodingNoteAt = batch.records.Count();
+        batch.records.Add(record);
       }
     } catch (...) {
       fault = std::current_exception();
     }
-    rowsRead += batch.count;
-    if (!fault && batch.count < rows && noteEncoding()) batch.encodingNoteAt = batch.count;
-    return !fault && batch.count == rows;
+    const std::size_t count = batch.records.Count();
+    rowsRead += count;
+    if (!fault && count < rows && noteEncoding()) batch.encodingNoteAt = count;
+    return !fault && count == rows;
   };
 
   const std::size_t threads = options_.jobs > 1 ? static_cast<std::size_t>(options_.jobs) : 0;
