@@ -65,11 +65,12 @@ struct OptionSet {
                 "table that spreadsheets open: UTF-8 with a byte-order mark, a header row, the inputs, the four "
                 "numbers and the listing in one cell per row)."),
       Texts::tr("format")};
-  QCommandLineOption jobs{"jobs",
-                          Texts::tr("With --list: work out the readings on <n> cores at once, written in the list's "
-                                    "order. Default: all the machine's cores (%1).")
-                              .arg(DefaultJobs()),
-                          Texts::tr("n")};
+  QCommandLineOption jobs{
+      "jobs",
+      Texts::tr("With --list: work out the readings on up to <n> cores at once, as many as the "
+                "list keeps busy, written in the list's order. Default: all the machine's cores (%1).")
+          .arg(DefaultJobs()),
+      Texts::tr("n")};
 
   QCommandLineOption encoding{
       "encoding",

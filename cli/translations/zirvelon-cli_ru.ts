@@ -296,8 +296,8 @@
         <translation>формат</translation>
     </message>
     <message>
-        <source>With --list: work out the readings on &lt;n&gt; cores at once, written in the list&apos;s order. Default: all the machine&apos;s cores (%1).</source>
-        <translation>С --list: вычислять толкования на &lt;n&gt; ядрах сразу, выводя их в порядке списка. По умолчанию: все ядра машины (%1).</translation>
+        <source>With --list: work out the readings on up to &lt;n&gt; cores at once, as many as the list keeps busy, written in the list&apos;s order. Default: all the machine&apos;s cores (%1).</source>
+        <translation>С --list: вычислять толкования не более чем на &lt;n&gt; ядрах сразу, на стольких, сколько занимает список, выводя их в порядке списка. По умолчанию: все ядра машины (%1).</translation>
     </message>
     <message>
         <source>n</source>
