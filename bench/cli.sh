@@ -47,6 +47,15 @@ make_list() {
 
 now() { date +%s.%N; }
 
+# Appends to the file the seconds since the start given.
+elapsed() { awk -v a="$2" -v b="$(now)" 'BEGIN { print b - a }' >>"$1"; }
+
+# The floor: that many bytes through the pipe into wc -c, in 64 KiB pieces.
+floor_run() {
+  /usr/bin/time -o "$work/floor-peak" -f %M dd if=/dev/zero bs=64K count="$1" iflag=count_bytes status=none |
+    wc -c >/dev/null
+}
+
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -56,12 +65,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for _ in $(seq "$(runs_for 10000)"); do
   start=$(now)
   /usr/bin/time -o "$work/peak" -f %M "$cli" --version | wc -c >/dev/null
-  end=$(now)
-  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
+  elapsed "$work/times" "$start"
   start=$(now)
-  /usr/bin/time -o "$work/floor-peak" -f %M dd if=/dev/zero bs=64K count=0 status=none | wc -c >/dev/null
-  end=$(now)
-  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
+  floor_run 0
+  elapsed "$work/floors" "$start"
 done
 awk -v time="$(median <"$work/times")" -v floor="$(median <"$work/floors")" \
   'BEGIN { printf "start and end alone: --version %.4f s, floor %.4f s\n", time, floor }'
@@ -78,14 +85,11 @@ for rows in $sizes; do
     for _ in $(seq "$runs"); do
       start=$(now)
       bytes=$(/usr/bin/time -o "$work/peak" -f %M "$cli" --texts "$data" --list "$work/list.csv" --today 2026-12-22 2>/dev/null | wc -c)
-      end=$(now)
-      awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/times"
+      elapsed "$work/times" "$start"
       cat "$work/peak" >>"$work/peaks"
       start=$(now)
-      /usr/bin/time -o "$work/floor-peak" -f %M \
-        dd if=/dev/zero bs=64K count="$bytes" iflag=count_bytes status=none | wc -c >/dev/null
-      end=$(now)
-      awk -v a="$start" -v b="$end" 'BEGIN { print b - a }' >>"$work/floors"
+      floor_run "$bytes"
+      elapsed "$work/floors" "$start"
     done
     time=$(median <"$work/times")
     floor=$(median <"$work/floors")

@@ -89,8 +89,8 @@ PeopleListReader::PeopleListReader(std::unique_ptr<RecordReader> records)
 
 bool PeopleListReader::Next(ListEntry& entry) {
   if (!NextRecord(record_)) return false;
-  const std::vector<std::string_view> fields(record_.fields.begin(), record_.fields.end());
-  Fill({record_.row, fields, record_.kinds, record_.problem}, entry);
+  fields_.assign(record_.fields.begin(), record_.fields.end());
+  Fill({record_.row, fields_, record_.kinds, record_.problem}, entry);
   return true;
 }
 

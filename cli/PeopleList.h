@@ -74,7 +74,8 @@ class PeopleListReader {
 
   std::unique_ptr<RecordReader> records_;
   CsvRecord record_;
-  std::vector<int> fieldColumns_;  // the column of each field, -1 for one that is ignored
+  std::vector<std::string_view> fields_;  // of record_, for Next
+  std::vector<int> fieldColumns_;         // the column of each field, -1 for one that is ignored
   std::vector<std::string> ignoredColumns_;
   std::vector<QString> headerNames_;  // of each column, as the header writes it
 };

@@ -10,7 +10,6 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -317,13 +316,7 @@ class Workers {
   Workers(int count, std::function<void(Batch&, Formatter&)> work)
       : work_(std::move(work)), most_(static_cast<std::size_t>(count)) {
     threads_.reserve(most_);
-    idle_ = 1;
-    try {
-      threads_.push_back(CurrentThreadCalls().start([this] { Loop(); }));
-    } catch (...) {
-      idle_ = 0;
-      throw;
-    }
+    threads_.push_back(CurrentThreadCalls().start([this] { Loop(); }));
   }
   ~Workers() {
     {
@@ -348,7 +341,7 @@ class Workers {
     if (!start) return;
     try {
       threads_.push_back(CurrentThreadCalls().start([this] { Loop(); }));
-    } catch (const std::system_error&) {
+    } catch (...) {
       const std::lock_guard lock(mutex_);
       --idle_;
       most_ = threads_.size();
@@ -386,7 +379,7 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable ready_, done_;
   std::deque<Batch*> queue_;
-  std::size_t idle_ = 0;  // threads started and not working out a batch
+  std::size_t idle_ = 1;  // threads started and not working out a batch, the first among them
   bool stopping_ = false;
   std::size_t most_;                  // threads that may be started
   std::vector<std::thread> threads_;  // started by the reading thread only
